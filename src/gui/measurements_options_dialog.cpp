@@ -4,7 +4,6 @@
 #include "app/window_positions.h"
 #include "gui/bitmap_button.h"
 #include "gui/file_dialogs.h"
-#include "netlist/path_groups.h"
 #include "plots/measure_workbook.h"
 #include "plots/measurements_data.h"
 #include "support/num_format.h"
@@ -143,9 +142,8 @@ void CMeasurementsOptionsDlg::OnOK()
 
 void CMeasurementsOptionsDlg::OnBrowse(int table)
 {
-    const std::string folder = MeasurementFileFolder(document_);
     const std::string typed = TrimmedCopy(files_[table]->text().left(kMaxFileName).toStdString());
-    const std::string start = typed.empty() ? std::string() : ResolveDataPath(typed, folder);
+    const std::string start = typed.empty() ? std::string() : MeasurementFilePath(document_, typed);
     CKindFileDialog dialog(this, false, kWindowKindText, FileDialogString(kStrFilterTextFile), "Save", 1, start);
     // Only a name is chosen here: the file is written at the end of a run.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
@@ -154,13 +152,13 @@ void CMeasurementsOptionsDlg::OnBrowse(int table)
         dialog.setDirectory(QString::fromStdString(DialogStartFolder(kFolderKindData)));
     if (dialog.exec() != QDialog::Accepted || dialog.Result().empty())
         return;
-    files_[table]->setText(QString::fromStdString(ShortenDataPath(dialog.Result().front(), folder)));
+    files_[table]->setText(QString::fromStdString(ShortMeasurementFileName(document_, dialog.Result().front())));
 }
 
 void CMeasurementsOptionsDlg::ShortenFileName(int table)
 {
     const QString shortened =
-        QString::fromStdString(ShortenDataPath(files_[table]->text().toStdString(), MeasurementFileFolder(document_)));
+        QString::fromStdString(ShortMeasurementFileName(document_, files_[table]->text().toStdString()));
     if (shortened != files_[table]->text())
         files_[table]->setText(shortened);
 }

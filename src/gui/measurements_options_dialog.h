@@ -2,8 +2,9 @@
 // and written, the delimiter of the text files, which files are written at the end of a run, the
 // text files' names and Auto Measure. It edits a copy of the set's format, which the caller takes
 // back after OK; the other fields go into the set on OK. A file name is kept short
-// (ShortenDataPath of netlist/path_groups.h: relative to the circuit's folder, or "<Data>..." in a
-// data folder) when its edit is left and when its "..." chooses it in the Save file dialog.
+// (ShortMeasurementFileName of plots/measure_workbook.h: relative to the circuit's folder, or
+// "<Data>..." in a data folder) when its edit is left and when its "..." chooses it in the Save
+// file dialog.
 #pragma once
 #include "gui/dialog_base.h"
 #include "gui/format_dialog.h"

@@ -235,10 +235,26 @@ std::string DefaultMeasurementFileName(const CG2DDoc& doc, int which)
     return stem + (which == 0 ? "_Performance" : "_Measure") + ".txt";
 }
 
+namespace {
+
+// The folder that relative names of the measurement files are taken in: the circuit's; empty for a
+// document without a circuit file.
 std::string MeasurementFileFolder(const CG2DDoc& doc)
 {
     const std::string circuit = doc.circuitDocument ? doc.circuitDocument->path : std::string();
     return circuit.empty() ? std::string() : std::filesystem::path(circuit).parent_path().string();
+}
+
+} // namespace
+
+std::string ShortMeasurementFileName(const CG2DDoc& doc, const std::string& path)
+{
+    return ShortenDataPath(path, MeasurementFileFolder(doc));
+}
+
+std::string MeasurementFilePath(const CG2DDoc& doc, const std::string& name)
+{
+    return ResolveDataPath(name, MeasurementFileFolder(doc));
 }
 
 int WriteMeasurementsText(CG2DDoc& doc, int which, std::string* written)
@@ -247,7 +263,7 @@ int WriteMeasurementsText(CG2DDoc& doc, int which, std::string* written)
     std::string& name = which == 0 ? set.performanceFileName : set.measureFileName;
     if (name.empty())
         name = DefaultMeasurementFileName(doc, which);
-    const std::string path = ResolveDataPath(name, MeasurementFileFolder(doc));
+    const std::string path = MeasurementFilePath(doc, name);
     std::ofstream file;
     if (!path.empty()) {
         const std::string text = MeasurementTableText(doc, which, static_cast<char>(set.textDelim), -1, true);

@@ -27,17 +27,19 @@ int WriteMeasurementFiles(CG2DDoc& doc);
 // their longest text over those cases and set apart by the delimiter, names and headers left-
 // and values right-aligned, an empty line after each case. which: 0 Performance, 1 .Measure.
 std::string MeasurementTableText(CG2DDoc& doc, int which, char delimiter, int run, bool withLabels);
-// The text file of table which: the set's file name for it (ResolveDataPath of
-// netlist/path_groups.h: a relative name in the circuit's folder, "<Data>name" in the data
-// folders), or <circuit>_Performance.txt / <circuit>_Measure.txt beside the circuit, which the set
+// The text file of table which: the set's file name for it (MeasurementFilePath: a relative name
+// in the circuit's folder, "<Data>name" in the data folders), or <circuit>_Performance.txt / <circuit>_Measure.txt beside the circuit, which the set
 // then keeps. written gets the path. 0, or 15055 once a failure was reported with the path (with
 // the name, when it names no folder).
 int WriteMeasurementsText(CG2DDoc& doc, int which, std::string* written);
 // The default text file name of table which: the circuit's name followed by "_Performance" or
 // "_Measure", extension "txt" (in the circuit's folder).
 std::string DefaultMeasurementFileName(const CG2DDoc& doc, int which);
-// The folder that relative names of the measurement files are taken in: the circuit's; empty for a
-// document without a circuit file.
-std::string MeasurementFileFolder(const CG2DDoc& doc);
+// A measurement file's name as the set keeps it (ShortenDataPath of netlist/path_groups.h with
+// the circuit's folder): relative to the circuit's folder, "<Data>..." in a data folder, or whole.
+std::string ShortMeasurementFileName(const CG2DDoc& doc, const std::string& path);
+// The file a measurement file name stands for (ResolveDataPath with the circuit's folder); empty
+// when its prefix names no folder.
+std::string MeasurementFilePath(const CG2DDoc& doc, const std::string& name);
 // "Performance" or ".Measure".
 const char* MeasurementsTabName(int which);
