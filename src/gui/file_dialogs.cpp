@@ -56,6 +56,7 @@ constexpr CFileDialogText kFileDialogTexts[] = {
     {kStrFilterMonteCarlo, "Monte Carlo (*.TNO;*.ANO;*.DNO;*.SNO)|*.tno;*.ano;*.dno;*.sno|"},
     {kStrFilterIbis, "IBIS (*.IBS)|*.IBS|"},
     {kStrFilterCircuits, "Schematic (*.CIR)|*.CIR|Macro (*.MAC)|*.MAC|"},
+    {kStrFilterTextFile, "Text File (*.txt)|*.txt|"},
     {10138, "Capacitor File (*.CAP)|*.cap|"},
     {10139, "Resistor File (*.RES)|*.res|"},
     {10140, "Inductor File (*.IND)|*.ind|"},

@@ -38,6 +38,7 @@ constexpr int kStrFilterAllFiles = 10125;
 constexpr int kStrFilterMonteCarlo = 10131;
 constexpr int kStrFilterIbis = 10132;
 constexpr int kStrFilterCircuits = 10133;
+constexpr int kStrFilterTextFile = 10134;
 constexpr int kStrFilterPassiveValues = 10143;
 constexpr int kStrCaptionOpen = 61440;
 constexpr int kStrCaptionSaveAs = 61441;

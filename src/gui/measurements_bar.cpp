@@ -413,9 +413,8 @@ void CMeasurementsBar::OnText()
 
 void CMeasurementsBar::OnExcel()
 {
-    // The workbook of the current table.
-    const int which = CurrentTab() == 1 ? 1 : 0;
-    WriteMeasurementsExcel(document_, which, MeasurementWorkbookName(document_, which));
+    // Both tables, on a worksheet each.
+    WriteMeasurementsExcel(document_, -1, MeasurementWorkbookName(document_, -1));
 }
 
 void CMeasurementsBar::OnOptions()

@@ -1,11 +1,17 @@
 #include "gui/measurements_options_dialog.h"
 
+#include "app/file_kinds.h"
 #include "app/window_positions.h"
+#include "gui/bitmap_button.h"
+#include "gui/file_dialogs.h"
 #include "plots/measure_workbook.h"
 #include "plots/measurements_data.h"
 #include "support/num_format.h"
+#include "support/text_copy.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -17,6 +23,10 @@ namespace measurements_options_dialog {
 
 // The delimiters of the radio buttons Tab, Semicolon, Comma, Space; Other takes its edit's.
 constexpr int kDelimiters[4] = {9, 59, 44, 32};
+// The picture of the browse buttons.
+constexpr int kBrowseBitmap = 633;
+// The longest file name the browse buttons take from their edits.
+constexpr int kMaxFileName = 260;
 
 QString IdName(int id)
 {
@@ -30,7 +40,7 @@ using namespace measurements_options_dialog;
 CMeasurementsOptionsDlg::CMeasurementsOptionsDlg(QWidget* parent, CNumFormat& format, CMeasurementsData& set,
                                                  CG2DDoc& document)
     : CDialog2(kMeasurementOptionsDialog, DialogPositionPoint("Measurement Options"), parent), format_(format),
-      set_(set)
+      set_(set), document_(document)
 {
     setWindowTitle("Measurement Options");
     if (set_.performanceFileName.empty())
@@ -64,14 +74,14 @@ CMeasurementsOptionsDlg::CMeasurementsOptionsDlg(QWidget* parent, CNumFormat& fo
     // The two tables' files, then Auto Measure.
     const struct {
         const char* title;
-        int excel, text, file;
+        int excel, text, file, browse;
         bool generateExcel, generateText;
         const std::string* name;
     } tables[2] = {
         {"Performance", kMeasurementPerformanceExcel, kMeasurementPerformanceText, kMeasurementPerformanceFile,
-         set_.generatePerformanceExcel, set_.generatePerformanceText, &set_.performanceFileName},
+         kMeasurementPerformanceBrowse, set_.generatePerformanceExcel, set_.generatePerformanceText, &set_.performanceFileName},
         {".Measure", kMeasurementMeasureExcel, kMeasurementMeasureText, kMeasurementMeasureFile,
-         set_.generateMeasureExcel, set_.generateMeasureText, &set_.measureFileName},
+         kMeasurementMeasureBrowse, set_.generateMeasureExcel, set_.generateMeasureText, &set_.measureFileName},
     };
     for (int t = 0; t < 2; ++t) {
         auto* box = new QGroupBox(tables[t].title, this);
@@ -90,7 +100,15 @@ CMeasurementsOptionsDlg::CMeasurementsOptionsDlg(QWidget* parent, CNumFormat& fo
         grid->addWidget(text, 1, 0, 1, 2);
         grid->addWidget(new QLabel("Text File Name", box), 2, 0);
         grid->addWidget(files_[t], 2, 1);
+        browse_[t] = new CBmpButton(box);
+        browse_[t]->setObjectName(IdName(tables[t].browse));
+        browse_[t]->setAccessibleName("...");
+        browse_[t]->setAutoDefault(false);
+        browse_[t]->SetBitmapId(kBrowseBitmap);
+        grid->addWidget(browse_[t], 2, 2);
         layout->addWidget(box);
+        connect(browse_[t], &QPushButton::clicked, this, [this, t] { OnBrowse(t); });
+        connect(files_[t], &QLineEdit::editingFinished, this, [this, t] { ShortenFileName(t); });
     }
     auto* option = new QGroupBox("Option", this);
     auto* optionLayout = new QVBoxLayout(option);
@@ -120,4 +138,27 @@ void CMeasurementsOptionsDlg::OnOK()
     set_.performanceFileName = files_[0]->text().trimmed().toStdString();
     set_.measureFileName = files_[1]->text().trimmed().toStdString();
     CDialog2::OnOK();
+}
+
+void CMeasurementsOptionsDlg::OnBrowse(int table)
+{
+    const std::string typed = TrimmedCopy(files_[table]->text().left(kMaxFileName).toStdString());
+    const std::string start = typed.empty() ? std::string() : MeasurementFilePath(document_, typed);
+    CKindFileDialog dialog(this, false, kWindowKindText, FileDialogString(kStrFilterTextFile), "Save", 1, start);
+    // Only a name is chosen here: the file is written at the end of a run.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    const QFileInfo startFile(QString::fromStdString(start));
+    if (start.empty() || !startFile.isAbsolute() || !startFile.dir().exists())
+        dialog.setDirectory(QString::fromStdString(DialogStartFolder(kFolderKindData)));
+    if (dialog.exec() != QDialog::Accepted || dialog.Result().empty())
+        return;
+    files_[table]->setText(QString::fromStdString(ShortMeasurementFileName(document_, dialog.Result().front())));
+}
+
+void CMeasurementsOptionsDlg::ShortenFileName(int table)
+{
+    const QString shortened =
+        QString::fromStdString(ShortMeasurementFileName(document_, files_[table]->text().toStdString()));
+    if (shortened != files_[table]->text())
+        files_[table]->setText(shortened);
 }

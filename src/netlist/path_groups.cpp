@@ -264,6 +264,65 @@ int PathGroupIndexFromPrefix(const std::string& path)
     return -1;
 }
 
+namespace {
+
+// The path relative to folder when it lies in it or below it; empty otherwise.
+std::string RelativeInside(const fs::path& path, const std::string& folder)
+{
+    if (folder.empty())
+        return {};
+    std::error_code error;
+    const fs::path base = fs::absolute(NativePath(folder), error).lexically_normal();
+    if (error)
+        return {};
+    const fs::path relative = path.lexically_relative(base);
+    if (relative.empty() || relative == "." || *relative.begin() == "..")
+        return {};
+    return relative.string();
+}
+
+} // namespace
+
+std::string ShortenDataPath(const std::string& path, const std::string& defaultFolder)
+{
+    const std::string text = TrimmedCopy(path);
+    const fs::path given(NativePath(text));
+    if (text.empty() || text.front() == '<' || given.is_relative())
+        return text;
+    const fs::path normal = given.lexically_normal();
+    if (std::string inside = RelativeInside(normal, defaultFolder); !inside.empty())
+        return inside;
+    std::string list;
+    GetPathListOfKind(kPathKindData, std::string(), list);
+    for (const std::string& folder : SplitPathList(list))
+        if (std::string inside = RelativeInside(normal, folder); !inside.empty())
+            return "<Data>" + inside;
+    return normal.string();
+}
+
+std::string ResolveDataPath(const std::string& name, const std::string& defaultFolder)
+{
+    bool hasPrefix = false;
+    std::string prefix;
+    std::string rest;
+    if (SplitGroupPrefix(name, &hasPrefix, prefix, rest) != kStatusOk || rest.empty())
+        return {};
+    rest = NativePath(rest);
+    if (!hasPrefix)
+        return fs::path(rest).is_absolute() || defaultFolder.empty() ? rest : (fs::path(defaultFolder) / rest).string();
+    std::string list;
+    GetPathListOfKind(kPathKindNamed, prefix, list);
+    const std::vector<std::string> folders = SplitPathList(list);
+    if (folders.empty())
+        return {};
+    std::error_code error;
+    for (const std::string& folder : folders)
+        if (fs::exists(fs::path(NativePath(folder)) / rest, error))
+            return (fs::path(NativePath(folder)) / rest).string();
+    const std::string first = GetFirstExistingPath(kPathKindNamed, &list);
+    return (fs::path(first.empty() ? NativePath(folders.front()) : first) / rest).string();
+}
+
 std::string GetFirstExistingPath(int kind, const std::string* list)
 {
     std::string own;

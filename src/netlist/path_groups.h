@@ -77,6 +77,16 @@ std::string StripGroupPrefix(const std::string& path);
 // The index of the user path that the prefix names, -1 when none.
 int PathGroupIndexFromPrefix(const std::string& path);
 
+// A file name as a setting keeps it, shortened: a path in defaultFolder (or below it) relative to
+// it, a path in one of the data folders "<Data>" followed by the rest of the path, any other path
+// whole; blanks trimmed. A relative name or one with a "<name>" prefix stays as it is.
+std::string ShortenDataPath(const std::string& path, const std::string& defaultFolder);
+// The file a name that ShortenDataPath made stands for: a relative name in defaultFolder, an
+// absolute one as it is; with a "<name>" prefix the folder of that list (of the data folders for
+// "<Data>") that holds the rest, else its first existing folder, else its first folder. Empty when
+// the name is empty or its prefix names no folder (or lacks its '>').
+std::string ResolveDataPath(const std::string& name, const std::string& defaultFolder);
+
 // The first folder of the list (of GetPathListOfKind(kind) when list is null) that exists; empty
 // when none does.
 std::string GetFirstExistingPath(int kind, const std::string* list = nullptr);

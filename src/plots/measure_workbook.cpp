@@ -3,6 +3,7 @@
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
 #include "netlist/limit_fields.h"
+#include "netlist/path_groups.h"
 #include "plots/g2d_doc.h"
 #include "plots/g2d_measures.h"
 #include "plots/measurements_data.h"
@@ -20,17 +21,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
-
-// The number format of the document's measurement set ("3" until it has one of its own).
-std::string MeasurementFormatText(CG2DDoc& doc)
-{
-    if (MeasurementKindOf(doc) < 0)
-        return "3";
-    const CMeasurementsData& set = MeasurementsOf(doc);
-    return set.format.text[0] ? std::string(set.format.text) : std::string("3");
-}
 
 // The label of run (case) index, empty for a document of one run.
 std::string RunLabel(const CG2DDoc& doc, int index, int runs)
@@ -45,49 +39,70 @@ std::string RunLabel(const CG2DDoc& doc, int index, int runs)
     return first == std::string::npos ? std::string() : label.substr(first, label.find_last_not_of(' ') - first + 1);
 }
 
-// The .Measure table of every run into the current worksheet; stops at the first error.
-void WriteMeasureTable(CMSExcel& excel, const CG2DDoc& doc, const std::string& formatText)
+// What a table of the measurements bar holds: its headers ("Function" and a waveform each, or
+// "Name" and "Value") and the names of its rows (the functions, or the shown measures' texts).
+struct MeasurementTable {
+    std::vector<std::string> headers;
+    std::vector<std::string> names;
+};
+
+MeasurementTable TableOf(CG2DDoc& doc, int which)
 {
-    const std::vector<CMeasureRecord>* records = doc.measureSet ? &doc.measureSet->records : nullptr;
-    std::vector<size_t> rows;
-    for (size_t r = 0; records && r < records->size() && r < doc.measureResults.size(); ++r)
-        if (ShownMeasure((*records)[r], static_cast<int>(r)))
-            rows.push_back(r);
-    int runs = 0;
-    for (const size_t r : rows)
-        runs = std::max(runs, static_cast<int>(doc.measureResults[r].values.size()));
-    CNumFormat format;
-    format.Set(formatText.c_str());
-    const int rowCount = static_cast<int>(rows.size());
+    MeasurementTable table;
+    if (which == 0) {
+        const CMeasurementsData& set = MeasurementsOf(doc);
+        table.headers.push_back("Function");
+        for (const MeasurementWaveform& waveform : set.waveforms)
+            table.headers.push_back(waveform.text);
+        table.names = set.functions;
+    } else {
+        table.headers = {"Name", "Value"};
+        for (int n = 0; n < CountMeasureBlocks(doc); ++n)
+            table.names.push_back(MeasureBlockText(doc, n));
+    }
+    return table;
+}
+
+// The value of a table's cell (value column from 0) in one case, text what it shows.
+double TableValue(CG2DDoc& doc, int which, int run, int row, int column, std::string& text, bool& failed)
+{
+    CMeasurementsData& set = MeasurementsOf(doc);
+    if (which == 0)
+        return set.PerformanceValue(doc, text, run, row, column, failed);
+    return set.MeasureValue(doc, text, run, row, failed);
+}
+
+// Table which of every run into the current worksheet, a block per run: the run's label, the
+// headers and a row per name; stops at the first error.
+void WriteWorkbookTable(CMSExcel& excel, CG2DDoc& doc, int which)
+{
+    const MeasurementTable table = TableOf(doc, which);
+    const int rows = static_cast<int>(table.names.size());
+    const int columns = static_cast<int>(table.headers.size());
+    const int runs = MeasurementRunCount(doc);
     for (int e = 0; e < runs && excel.errorText.empty(); ++e) {
-        const int f = e * (rowCount + 3) + 1;
+        const int f = e * (rows + 3) + 1;
         if (const std::string label = RunLabel(doc, e, runs); !label.empty())
             excel.SetText(1, f, kXlsxAlignLeft, 0, "%s", label.c_str());
-        excel.SetText(1, f + 1, kXlsxAlignLeft, 0, "%s", "Name");
-        for (int j = 0; j < rowCount; ++j)
-            excel.SetText(1, f + j + 2, kXlsxAlignLeft, 0, "%s", (*records)[rows[j]].DisplayText().c_str());
-        if (e == runs - 1)
-            excel.AutoFitExcelColumn(1);
-        excel.SetText(2, f + 1, kXlsxAlignLeft, 0, "%s", "Value");
-        for (int j = 0; j < rowCount; ++j) {
-            const CMeasureResult& result = doc.measureResults[rows[j]];
-            const auto at = static_cast<size_t>(e);
-            const bool failed = at >= result.values.size() || result.errorCodes[at] != 0;
-            const double value = failed ? 0.0 : result.values[at];
-            if (value != 0.0) {
-                excel.SetText(2, f + j + 2, kXlsxAlignRight, 0, value);
-                continue;
+        for (int g = 0; g < columns && excel.errorText.empty(); ++g) {
+            excel.SetText(g + 1, f + 1, kXlsxAlignLeft, 0, "%s", table.headers[static_cast<size_t>(g)].c_str());
+            for (int j = 0; j < rows; ++j) {
+                if (g == 0) {
+                    excel.SetText(1, f + j + 2, kXlsxAlignLeft, 0, "%s", table.names[static_cast<size_t>(j)].c_str());
+                    continue;
+                }
+                std::string text;
+                bool failed = false;
+                const double value = TableValue(doc, which, e, j, g - 1, text, failed);
+                // Zero, failed, empty and disabled cells are written as the texts they show.
+                if (value != 0.0)
+                    excel.SetText(g + 1, f + j + 2, kXlsxAlignRight, 0, value);
+                else
+                    excel.SetText(g + 1, f + j + 2, failed ? kXlsxAlignLeft : kXlsxAlignRight, 0, "%s", text.c_str());
             }
-            // Zero, failed and missing values are written as the texts they show.
-            char shown[64] = "Error";
-            if (!failed)
-                format.Format(shown, sizeof shown, value, 0, 0);
-            std::string text = shown;
-            text.erase(0, text.find_first_not_of(' ') == std::string::npos ? text.size() : text.find_first_not_of(' '));
-            excel.SetText(2, f + j + 2, failed ? kXlsxAlignLeft : kXlsxAlignRight, 0, "%s", text.c_str());
+            if (e == runs - 1)
+                excel.AutoFitExcelColumn(g + 1);
         }
-        if (e == runs - 1)
-            excel.AutoFitExcelColumn(2);
     }
 }
 
@@ -104,21 +119,21 @@ std::string MeasurementWorkbookName(const CG2DDoc& doc, int which)
 
 int WriteMeasurementsExcel(CG2DDoc& doc, int which, const std::string& path)
 {
-    CThread* run = doc.circuitDocument ? doc.circuitDocument->GetThread() : nullptr;
-    if (which != 1) {
-        MessagePrintf(run, 0, "#EThe Performance table of the measurements bar cannot be exported yet.");
-        return kStatusAlreadyReported;
-    }
     CMSExcel excel;
     if (!excel.NewExcelBook(false, 2)) {
         ReportExcelError(excel.errorText.c_str());
         return kStatusAlreadyReported;
     }
-    excel.SetSheetName(".Measure");
-    WriteMeasureTable(excel, doc, MeasurementFormatText(doc));
+    for (int table = 0; table < 2 && excel.errorText.empty(); ++table) {
+        if (which == -1)
+            excel.SetSheet(table + 1);
+        if (which != -1 && which != table)
+            continue;
+        excel.SetSheetName(MeasurementsTabName(table));
+        WriteWorkbookTable(excel, doc, table);
+    }
     excel.fileName = path;
-    excel.Show();
-    if (excel.errorText.empty())
+    if (excel.Show())
         return kStatusOk;
     ReportExcelError(excel.errorText.c_str());
     return kStatusAlreadyReported;
@@ -161,29 +176,16 @@ const char* MeasurementsTabName(int which)
 
 std::string MeasurementTableText(CG2DDoc& doc, int which, char delimiter, int run, bool withLabels)
 {
-    CMeasurementsData& set = MeasurementsOf(doc);
-    std::vector<std::string> headers;
-    std::vector<std::string> names;
-    if (which == 0) {
-        headers.push_back("Function");
-        for (const MeasurementWaveform& waveform : set.waveforms)
-            headers.push_back(waveform.text);
-        names = set.functions;
-    } else {
-        headers = {"Name", "Value"};
-        for (int n = 0; n < CountMeasureBlocks(doc); ++n)
-            names.push_back(MeasureBlockText(doc, n));
-    }
+    const MeasurementTable table = TableOf(doc, which);
+    const std::vector<std::string>& headers = table.headers;
+    const std::vector<std::string>& names = table.names;
     const int runs = MeasurementRunCount(doc);
     const int first = run < 0 ? 0 : run;
     const int last = run < 0 ? runs - 1 : run;
     auto value = [&](int r, int row, int column) {
         std::string text;
         bool failed = false;
-        if (which == 0)
-            set.PerformanceValue(doc, text, r, row, column, failed);
-        else
-            set.MeasureValue(doc, text, r, row, failed);
+        TableValue(doc, which, r, row, column, text, failed);
         return text;
     };
     // Each value is read once (a failed cell shows its text only when it is computed): the first
@@ -233,29 +235,51 @@ std::string DefaultMeasurementFileName(const CG2DDoc& doc, int which)
     return stem + (which == 0 ? "_Performance" : "_Measure") + ".txt";
 }
 
+namespace {
+
+// The folder that relative names of the measurement files are taken in: the circuit's; empty for a
+// document without a circuit file.
+std::string MeasurementFileFolder(const CG2DDoc& doc)
+{
+    const std::string circuit = doc.circuitDocument ? doc.circuitDocument->path : std::string();
+    return circuit.empty() ? std::string() : std::filesystem::path(circuit).parent_path().string();
+}
+
+} // namespace
+
+std::string ShortMeasurementFileName(const CG2DDoc& doc, const std::string& path)
+{
+    return ShortenDataPath(path, MeasurementFileFolder(doc));
+}
+
+std::string MeasurementFilePath(const CG2DDoc& doc, const std::string& name)
+{
+    return ResolveDataPath(name, MeasurementFileFolder(doc));
+}
+
 int WriteMeasurementsText(CG2DDoc& doc, int which, std::string* written)
 {
     CMeasurementsData& set = MeasurementsOf(doc);
     std::string& name = which == 0 ? set.performanceFileName : set.measureFileName;
-    const std::string circuit = doc.circuitDocument ? doc.circuitDocument->path : std::string();
-    std::filesystem::path folder = circuit.empty() ? std::filesystem::path() : std::filesystem::path(circuit).parent_path();
     if (name.empty())
         name = DefaultMeasurementFileName(doc, which);
-    std::filesystem::path path(name);
-    if (path.is_relative())
-        path = folder / path;
-    const std::string text = MeasurementTableText(doc, which, static_cast<char>(set.textDelim), -1, true);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (file)
-        file << text;
-    if (file)
-        file.close();
-    if (!file) {
+    const std::string path = MeasurementFilePath(doc, name);
+    std::ofstream file;
+    if (!path.empty()) {
+        const std::string text = MeasurementTableText(doc, which, static_cast<char>(set.textDelim), -1, true);
+        file.open(path, std::ios::binary | std::ios::trunc);
+        if (file)
+            file << text;
+        if (file)
+            file.close();
+    }
+    if (path.empty() || !file) {
         CThread* run = doc.circuitDocument ? doc.circuitDocument->GetThread() : nullptr;
-        MessagePrintf(run, 0, "#ECannot write the %s table to '%s'.", MeasurementsTabName(which), path.string().c_str());
+        MessagePrintf(run, 0, "#ECannot write the %s table to '%s'.", MeasurementsTabName(which),
+                      (path.empty() ? name : path).c_str());
         return kStatusAlreadyReported;
     }
     if (written)
-        *written = path.string();
+        *written = path;
     return kStatusOk;
 }

@@ -58,10 +58,17 @@ std::string MessageBody(const char* message)
     return coded ? std::string(message + 2) : std::string(message);
 }
 
+// The value in the set's format; a set without one (its section gave none) writes "3".
 std::string Formatted(const CNumFormat& format, double value)
 {
     char text[352] = "";
-    format.Format(text, sizeof text, value, 0, 0);
+    if (format.text[0]) {
+        format.Format(text, sizeof text, value, 0, 0);
+    } else {
+        CNumFormat fallback;
+        fallback.Set("3");
+        fallback.Format(text, sizeof text, value, 0, 0);
+    }
     std::string out = text;
     const size_t first = out.find_first_not_of(' ');
     if (first == std::string::npos)

@@ -61,7 +61,8 @@ public:
     int measureNameWidth = 100;
     int measureValueWidth = 100;
     int lastTab = 0;                  // 0 Performance, 1 .Measure
-    CNumFormat format;                // of every shown and written value; empty until defaults fill it
+    CNumFormat format;                // of every shown and written value; empty until defaults fill
+                                      // it, and values show in "3" meanwhile
     int textDelim = 32;               // of the text result files
     bool generatePerformanceExcel = false;
     bool generatePerformanceText = false;

@@ -8,9 +8,13 @@
 //    a value of exactly 0 (the input's minimum) is written as its text in the set's format;
 //  - without the key, or with it False, or in the section of another analysis, no workbook;
 //  - a workbook whose file cannot be written ("While saving to Excel:" with the path) fails the
-//    line (exit code 2), leaves no partial file and keeps what stood in its place;
-//  - a spreadsheet library that cannot be loaded or lacks its routines fails the line with the reason;
-//  - a section that asks for the Performance table says that it cannot be exported yet;
+//    line (exit code 2), leaves no partial file and keeps what stood in its place; a spreadsheet
+//    library that cannot be loaded or lacks its routines fails the line with the reason: each for
+//    the .Measure, the Performance and the two-table workbook;
+//  - the Performance table of the same runs (rise time RC ln 9, end value 1 - exp(-5 ms / RC), the
+//    zero lows as their texts, a function that finds nothing as its text, a disabled cell empty),
+//    alone in rc_Performance.xlsx or with the .Measure table on the second worksheet of
+//    rc_Measurements.xlsx;
 //  - the text files a section asks for: the Performance table (a rise time, RC ln 9 in each case)
 //    and the .Measure table, one block per case with its label, beside the circuit; one that
 //    cannot be written fails the line with its path and the other is written all the same.
@@ -63,6 +67,33 @@ std::string RcWithMeasureWorkbook(const std::string& sectionKeys)
     rc += "\r\n[Measurements]\r\n" + sectionKeys;
     return rc;
 }
+
+// The Performance table of the stepped run: Rise_Time, High_Y, Low_Y and Fall_Time of V(OUT) and
+// V(IN), and a disabled cell. Each case is a block of the label, the headers and the five rows, and
+// every cell holds what the bar shows: the rise time RC ln 9 and the end value 1 - exp(-5 ms / RC)
+// of V(OUT), the input's high of 1 V as numbers; the lows, exactly 0, as their texts in the set's
+// format (right-aligned); a step that never falls its evaluator's text (left-aligned); the disabled
+// cell nothing.
+constexpr char kPerformanceWorkbook[] =
+    "Format=3\r\nWaveform[0]=V(OUT)\r\nWidth[0]=100\r\nWaveform[1]=V(IN)\r\nWidth[1]=100\r\n"
+    "PF[0]=Rise_Time\r\nparams[0]=1,1,0.1,0.9\r\nparams[1]=1,1,0.1,0.9\r\n"
+    "PF[1]=High_Y\r\nparams[0]=1\r\nparams[1]=1\r\nPF[2]=Low_Y\r\nparams[0]=1\r\nparams[1]=1\r\n"
+    "PF[3]=Fall_Time\r\nparams[0]=1,1,0.1,0.9\r\nparams[1]=1,1,0.1,0.9\r\n"
+    "PF[4]=Average\r\nparams[0]=;1\r\nparams[1]=;1\r\n";
+
+
+// The workbooks a section asks for: the .Measure table, the Performance table, both.
+const struct BookKind {
+    std::string keys;
+    const char* book;
+} kBookKinds[] = {
+    {"Analysis=Transient\r\nGenerateMeasureExcel=True\r\n", "rc_Measure.xlsx"},
+    {std::string("Analysis=Transient\r\nGeneratePerformanceExcel=True\r\n") + kPerformanceWorkbook,
+     "rc_Performance.xlsx"},
+    {std::string("Analysis=Transient\r\nGeneratePerformanceExcel=True\r\nGenerateMeasureExcel=True\r\n") +
+         kPerformanceWorkbook,
+     "rc_Measurements.xlsx"},
+};
 
 class MeasureWorkbookBatch : public ::testing::Test {
 protected:
@@ -134,17 +165,21 @@ TEST_F(MeasureWorkbookBatch, NoWorkbookUnlessTheRunsSectionAsks)
 
 TEST_F(MeasureWorkbookBatch, WorkbookThatCannotBeWrittenFailsTheLine)
 {
-    // A folder stands where the workbook would go.
-    std::filesystem::create_directory(Workbook());
-    WriteBytes(Workbook() + "/kept.txt", "kept");
-    EXPECT_EQ(Run("Analysis=Transient\r\nGenerateMeasureExcel=True\r\n"), kExitErrors);
-    const std::string report = Report();
-    EXPECT_NE(report.find("Error While saving to Excel:\n\tCannot access '" + Workbook() + "'."), std::string::npos)
-        << report;
-    EXPECT_EQ(ReadBytes(Workbook() + "/kept.txt"), "kept");
-    EXPECT_FALSE(std::filesystem::exists(Workbook() + ".part"));
-    // The run's own output is complete all the same.
-    EXPECT_EQ(measuresections::MeasureSections(ReadText(dir, "rc.TNO")).size(), 2u);
+    for (const BookKind& kind : kBookKinds) {
+        SCOPED_TRACE(kind.book);
+        // A folder stands where the workbook would go.
+        const std::string book = dir / kind.book;
+        std::filesystem::create_directory(book);
+        WriteBytes(book + "/kept.txt", "kept");
+        EXPECT_EQ(Run(kind.keys), kExitErrors);
+        const std::string report = Report();
+        EXPECT_NE(report.find("Error While saving to Excel:\n\tCannot access '" + book + "'."), std::string::npos)
+            << report;
+        EXPECT_EQ(ReadBytes(book + "/kept.txt"), "kept");
+        EXPECT_FALSE(std::filesystem::exists(book + ".part"));
+        // The run's own output is complete all the same.
+        EXPECT_EQ(measuresections::MeasureSections(ReadText(dir, "rc.TNO")).size(), 2u);
+    }
 }
 
 // The spreadsheet library is opened by its library name when the first book is saved. A file of
@@ -173,23 +208,95 @@ TEST_F(MeasureWorkbookBatch, SpreadsheetLibraryThatCannotServeFailsTheLine)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         c.make();
-        WriteBytes(dir / "rc.cir", RcWithMeasureWorkbook("Analysis=Transient\r\nGenerateMeasureExcel=True\r\n"));
-        WriteBytes(dir / "runs.bat", "rc.cir /T\n");
-        EXPECT_EQ(RunBatchFile(dir, "runs.bat", "LD_LIBRARY_PATH=" + Quoted(libraries) + " "), kExitErrors);
-        const std::string report = Report();
-        EXPECT_NE(report.find("Error While saving to Excel:\n\t" + c.reason), std::string::npos) << report;
-        EXPECT_FALSE(std::filesystem::exists(Workbook()));
-        EXPECT_FALSE(std::filesystem::exists(Workbook() + ".part"));
-        EXPECT_EQ(measuresections::MeasureSections(ReadText(dir, "rc.TNO")).size(), 2u);
+        for (const BookKind& kind : kBookKinds) {
+            SCOPED_TRACE(kind.book);
+            WriteBytes(dir / "rc.cir", RcWithMeasureWorkbook(kind.keys));
+            WriteBytes(dir / "runs.bat", "rc.cir /T\n");
+            EXPECT_EQ(RunBatchFile(dir, "runs.bat", "LD_LIBRARY_PATH=" + Quoted(libraries) + " "), kExitErrors);
+            const std::string report = Report();
+            EXPECT_NE(report.find("Error While saving to Excel:\n\t" + c.reason), std::string::npos) << report;
+            EXPECT_FALSE(std::filesystem::exists(dir / kind.book));
+            EXPECT_FALSE(std::filesystem::exists(dir / (std::string(kind.book) + ".part")));
+            EXPECT_EQ(measuresections::MeasureSections(ReadText(dir, "rc.TNO")).size(), 2u);
+        }
     }
 }
 
-TEST_F(MeasureWorkbookBatch, PerformanceTableIsRefused)
+void ExpectPerformanceSheet(const XlsxSheetRead& sheet)
 {
-    EXPECT_EQ(Run("Analysis=Transient\r\nGeneratePerformanceExcel=True\r\n"), kExitErrors);
-    EXPECT_NE(Report().find("The Performance table of the measurements bar cannot be exported yet."), std::string::npos)
-        << Report();
-    EXPECT_FALSE(std::filesystem::exists(dir / "rc_Performance.xlsx"));
+    EXPECT_EQ(sheet.name, "Performance");
+    const char* functions[] = {"Rise_Time", "High_Y", "Low_Y", "Fall_Time", "Average"};
+    for (int e = 0; e < 2; ++e) {
+        SCOPED_TRACE(e);
+        const int f = e * (5 + 3) + 1;
+        const double rc = (e + 1) * 1e-3;
+        auto at = [&](int column, int row) { return sheet.At(CMSExcel::CellName(column, f + row)); };
+        EXPECT_EQ(at(1, 0).text, e == 0 ? "R1=1K" : "R1=2K");
+        EXPECT_EQ(at(1, 1).text, "Function");
+        EXPECT_EQ(at(2, 1).text, "V(OUT)");
+        EXPECT_EQ(at(3, 1).text, "V(IN)");
+        for (int j = 0; j < 5; ++j) {
+            EXPECT_EQ(at(1, j + 2).text, functions[j]);
+            EXPECT_EQ(at(1, j + 2).alignment, "left");
+        }
+        const XlsxCellRead& rise = at(2, 2);
+        ASSERT_TRUE(rise.isNumber) << rise.text;
+        EXPECT_NEAR(rise.number, rc * std::log(9.0), 2e-3 * rc * std::log(9.0));
+        EXPECT_EQ(rise.alignment, "right");
+        ASSERT_TRUE(at(2, 3).isNumber) << at(2, 3).text;
+        EXPECT_NEAR(at(2, 3).number, 1.0 - std::exp(-5e-3 / rc), 1e-4);
+        ASSERT_TRUE(at(3, 3).isNumber) << at(3, 3).text;
+        EXPECT_NEAR(at(3, 3).number, 1.0, 1e-9);
+        for (int column : {2, 3}) {
+            SCOPED_TRACE(column);
+            EXPECT_FALSE(at(column, 4).isNumber);
+            EXPECT_EQ(at(column, 4).text, "0.000");
+            EXPECT_EQ(at(column, 4).alignment, "right");
+            EXPECT_FALSE(at(column, 5).isNumber);
+            EXPECT_EQ(at(column, 5).text, "Not found");
+            EXPECT_EQ(at(column, 5).alignment, "left");
+            EXPECT_FALSE(at(column, 6).isNumber);
+            EXPECT_EQ(at(column, 6).text, "");
+        }
+    }
+    EXPECT_FALSE(sheet.Has("A17"));
+    // The columns fitted to their longest texts.
+    for (int column = 1; column <= 3; ++column)
+        EXPECT_GT(sheet.columnWidths.count(column), 0u) << column;
+}
+
+TEST_F(MeasureWorkbookBatch, SteppedRunsPerformanceTableGoesIntoTheWorkbook)
+{
+    ASSERT_EQ(Run(kBookKinds[1].keys), kExitOk) << Report();
+    const std::string book = dir / "rc_Performance.xlsx";
+    const std::vector<XlsxSheetRead> sheets = ReadXlsx(book);
+    ASSERT_EQ(sheets.size(), 2u) << Report();
+    ExpectPerformanceSheet(sheets[0]);
+    EXPECT_TRUE(sheets[1].cells.empty());
+    EXPECT_FALSE(std::filesystem::exists(Workbook()));
+    EXPECT_FALSE(std::filesystem::exists(book + ".part"));
+}
+
+// Both tables asked for: one workbook, Performance on the first worksheet and .Measure on the second.
+TEST_F(MeasureWorkbookBatch, BothTablesGoIntoOneWorkbook)
+{
+    ASSERT_EQ(Run(kBookKinds[2].keys), kExitOk) << Report();
+    const std::vector<XlsxSheetRead> sheets = ReadXlsx(dir / "rc_Measurements.xlsx");
+    ASSERT_EQ(sheets.size(), 2u) << Report();
+    ExpectPerformanceSheet(sheets[0]);
+    const XlsxSheetRead& measure = sheets[1];
+    EXPECT_EQ(measure.name, ".Measure");
+    for (int e = 0; e < 2; ++e) {
+        const int f = e * (3 + 3) + 1;
+        const double rc = (e + 1) * 1e-3;
+        EXPECT_EQ(measure.At(CMSExcel::CellName(1, f)).text, e == 0 ? "R1=1K" : "R1=2K");
+        EXPECT_EQ(measure.At(CMSExcel::CellName(1, f + 2)).text, "THALF");
+        const XlsxCellRead& thalf = measure.At(CMSExcel::CellName(2, f + 2));
+        ASSERT_TRUE(thalf.isNumber);
+        EXPECT_NEAR(thalf.number, rc * std::log(2.0), 1e-5 * rc);
+    }
+    for (const char* single : {"rc_Performance.xlsx", "rc_Measure.xlsx"})
+        EXPECT_FALSE(std::filesystem::exists(dir / single)) << single;
 }
 
 } // namespace
@@ -288,5 +395,17 @@ TEST_F(MeasureWorkbookBatch, TextFileThatCannotBeWrittenFailsTheLine)
     EXPECT_NE(report.find("Cannot write the Performance table to '" + blocked.string() + "'."), std::string::npos)
         << report;
     EXPECT_TRUE(std::filesystem::is_directory(blocked));
+    EXPECT_EQ(Lines(ReadBytes(dir / "rc_Measure.txt")).size(), 12u);
+}
+
+// A file name whose "<name>" prefix names no folder list fails the line with the name as written;
+// the other table's file is written all the same.
+TEST_F(MeasureWorkbookBatch, TextFileWhosePrefixNamesNoFolderFailsTheLine)
+{
+    EXPECT_EQ(Run(std::string(kTextFiles) + "PerformanceFileName=\"<Nowhere>p.txt\"\r\n"), kExitErrors);
+    const std::string report = Report();
+    EXPECT_NE(report.find("Cannot write the Performance table to '<Nowhere>p.txt'."), std::string::npos) << report;
+    EXPECT_FALSE(std::filesystem::exists(dir / "<Nowhere>p.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "rc_Performance.txt"));
     EXPECT_EQ(Lines(ReadBytes(dir / "rc_Measure.txt")).size(), 12u);
 }

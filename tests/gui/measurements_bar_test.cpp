@@ -4,12 +4,15 @@
 // section's functions (checked against the closed forms), a function that finds nothing shows the
 // evaluator's text in red, a cell's menu disables and enables it, the .Measure tab shows the run's
 // .MEASURE result, and the circuit saved keeps its section byte for byte until a setting changes.
+#include "../common/xlsx_reader.h"
 #include "box_answerer.h"
 #include "frame_fixture.h"
 #include "golden_compare.h"
 #include "circuit/circuit_doc.h"
 #include "gui/analysis_view.h"
+#include "gui/bitmap_button.h"
 #include "gui/command_table.h"
+#include "gui/file_dialogs.h"
 #include "gui/limits_window.h"
 #include "gui/main_frame_window.h"
 #include "gui/measurements_bar.h"
@@ -17,6 +20,7 @@
 #include "gui/measurements_settings_dialog.h"
 #include "gui/goto_sheet.h"
 #include "modal_answer.h"
+#include "netlist/path_groups.h"
 #include "plots/performance_functions.h"
 #include "plots/g2d_doc.h"
 #include "plots/measurements_data.h"
@@ -771,6 +775,136 @@ TEST_F(MeasurementsBarTest, TextFilesAtTheEndOfTheRunAreWrittenAndShown)
     EXPECT_NE(said.find("Cannot write the .Measure table to '" + (dir_ / "rc_Measure.txt").string() + "'."),
               std::string::npos)
         << said;
+}
+
+} // namespace measurements_bar_test
+
+namespace measurements_bar_test {
+
+// The Options dialog's "..." buttons (the picture 633) open the Save file dialog for text files at
+// the file their edit names; the name chosen goes into the edit relative to the circuit's folder,
+// or as "<Data>..." in a data folder, and a cancelled dialog leaves the edit as it was. Leaving an
+// edit trims and shortens what was typed. After OK, "Text" writes the Performance table into the
+// data folder that "<Data>" stands for, and "Excel" writes both tables into one workbook.
+TEST_F(MeasurementsBarTest, OptionsBrowseButtonsChooseShortenedNames)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CMeasurementsBar* bar = OpenBar(Circuit());
+    ASSERT_NE(bar, nullptr);
+    CMainFrameWindow& frame = Frame();
+    CMeasurementsData& set = MeasurementsOf(frame.AnalysisWindow()->View().Document());
+    const fs::path root = dir_.lexically_normal();
+    // The data folder beside the circuit's, not in it (a file in the circuit's folder is named
+    // relative to it).
+    const fs::path data = root.string() + "_data";
+    fs::create_directories(data);
+    fs::create_directories(root / "out");
+    const std::string savedData = PathSettings().data;
+    PathSettings().data = data.string();
+    struct Restore {
+        std::string data;
+        fs::path folder;
+        ~Restore()
+        {
+            PathSettings().data = data;
+            fs::remove_all(folder);
+        }
+    } restore{savedData, data};
+
+    // One file dialog: what it showed, and the answer (a folder and a name, or Cancel when the name is empty).
+    struct Shown {
+        std::string title, folder, typed;
+        QStringList filters;
+    };
+    auto browse = [](CMeasurementsOptionsDlg& dialog, int table, const fs::path& folder, const QString& name) {
+        Shown shown;
+        CModalAnswer<CKindFileDialog> answer([&](CKindFileDialog& file) {
+            shown = {file.windowTitle().toStdString(), file.directory().absolutePath().toStdString(),
+                     file.TypedName().toStdString(), file.nameFilters()};
+            if (name.isEmpty()) {
+                file.reject();
+                return;
+            }
+            file.setDirectory(QString::fromStdString(folder.string()));
+            file.SetTypedName(name);
+            file.accept();
+        });
+        QTest::mouseClick(dialog.Browse(table), Qt::LeftButton);
+        EXPECT_TRUE(answer.Answered());
+        return shown;
+    };
+    bool opened = false;
+    CModalAnswer<CMeasurementsOptionsDlg> options([&](CMeasurementsOptionsDlg& dialog) {
+        opened = true;
+        for (int table : {0, 1}) {
+            EXPECT_EQ(dialog.Browse(table)->BitmapId(), 633);
+            EXPECT_EQ(dialog.Browse(table)->accessibleName(), "...");
+        }
+        golden::ExpectMatchesGolden(dialog.grab().toImage(), "measurement_options.png", "measurement_options",
+                                    {8, 1, 0.002});
+        // The dialog starts at the default file beside the circuit.
+        const Shown first = browse(dialog, 0, data, "perf.txt");
+        EXPECT_EQ(first.title, "Save");
+        EXPECT_EQ(first.filters, QStringList{"Text File (*.txt)"});
+        EXPECT_EQ(fs::path(first.folder), root);
+        EXPECT_EQ(first.typed, "rc_Performance.txt");
+        EXPECT_EQ(dialog.FileName(0)->text(), "<Data>perf.txt");
+        // A "<Data>" name starts in its data folder; Cancel keeps the edit.
+        const Shown again = browse(dialog, 0, root, "");
+        EXPECT_EQ(fs::path(again.folder), data);
+        EXPECT_EQ(again.typed, "perf.txt");
+        EXPECT_EQ(dialog.FileName(0)->text(), "<Data>perf.txt");
+        // Below the circuit's folder: relative to it.
+        browse(dialog, 1, root / "out", "m.txt");
+        EXPECT_EQ(dialog.FileName(1)->text(), "out/m.txt");
+        // A path typed with blanks, shortened as the edit is left.
+        QLineEdit& edit = *dialog.FileName(1);
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        edit.setFocus();
+        edit.selectAll();
+        QTest::keyClicks(&edit, QString::fromStdString("  " + (root / "typed.txt").string() + " "));
+        QTest::keyClick(&edit, Qt::Key_Tab);
+        EXPECT_FALSE(edit.hasFocus());
+        EXPECT_EQ(edit.text(), "typed.txt");
+        dialog.OnOK();
+    });
+    bar->ToolBar()->actions().at(1)->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(set.performanceFileName, "<Data>perf.txt");
+    EXPECT_EQ(set.measureFileName, "typed.txt");
+
+    // Text on the Performance tab writes into the data folder and shows the file.
+    const qsizetype windows = frame.MdiArea().subWindowList().size();
+    bar->ToolBar()->actions().at(4)->trigger();
+    QApplication::processEvents();
+    const std::string written = Bytes(data / "perf.txt");
+    EXPECT_EQ(written.rfind("Function", 0), 0u) << written;
+    EXPECT_NE(written.find("Rise_Time"), std::string::npos) << written;
+    ASSERT_EQ(frame.MdiArea().subWindowList().size(), windows + 1);
+    frame.MdiArea().activeSubWindow()->close();
+    QApplication::processEvents();
+
+    // Excel: both tables, on a worksheet each, beside the circuit.
+    bar->ToolBar()->actions().at(3)->trigger();
+    QApplication::processEvents();
+    const std::vector<XlsxSheetRead> sheets = ReadXlsx((root / "rc_Measurements.xlsx").string());
+    ASSERT_EQ(sheets.size(), 2u);
+    EXPECT_EQ(sheets[0].name, "Performance");
+    // One run: no label above the headers.
+    EXPECT_FALSE(sheets[0].Has("A1"));
+    EXPECT_EQ(sheets[0].At("A2").text, "Function");
+    EXPECT_EQ(sheets[0].At("B2").text, "V(OUT)");
+    EXPECT_EQ(sheets[0].At("A3").text, "Rise_Time");
+    ASSERT_TRUE(sheets[0].At("B3").isNumber);
+    EXPECT_NEAR(sheets[0].At("B3").number, std::log(9.0) * 1e-3, 2e-3 * std::log(9.0) * 1e-3);
+    EXPECT_EQ(sheets[1].name, ".Measure");
+    EXPECT_EQ(sheets[1].At("A2").text, "Name");
+    EXPECT_EQ(sheets[1].At("A3").text, "THALF");
+    ASSERT_TRUE(sheets[1].At("B3").isNumber);
+    EXPECT_NEAR(sheets[1].At("B3").number, std::log(2.0) * 1e-3, 2e-3 * std::log(2.0) * 1e-3);
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
 
 } // namespace measurements_bar_test

@@ -217,3 +217,68 @@ TEST_F(PathGroupsTest, DefaultsFillOnlyEmptyListsUnlessForced)
 }
 
 } // namespace
+
+namespace {
+
+// A measurement file's name kept short and found again: in the default folder (the circuit's) or
+// below it relative to it, in a data folder as "<Data>" and the rest, anywhere else whole; a
+// "<Data>" name is the data folder that holds the file, else the first one that exists, and a
+// prefix that names no list, or lacks its '>', stands for no file.
+TEST_F(PathGroupsTest, DataPathsAreShortenedAndResolvedAgain)
+{
+    const std::string root = fs::path(dir.Path()).lexically_normal().string();
+    const std::string circuit = root + "/circuit";
+    fs::create_directories(circuit);
+    fs::create_directories(root + "/data");
+    File("data2/held.txt");
+    const std::string held = root + "/data2/held.txt";
+    PathSettings().data = root + "/missing;" + root + "/data;" + root + "/data2";
+
+    const struct {
+        std::string path;
+        std::string shortened;
+    } shortened[] = {
+        {"", ""},
+        {"  rel.txt ", "rel.txt"},
+        {"<Data>x.txt", "<Data>x.txt"},
+        {circuit + "/a.txt", "a.txt"},
+        {circuit + "/sub/a.txt", "sub/a.txt"},
+        {root + "/data/../circuit/c.txt", "c.txt"},
+        {root + "/data2/b.txt", "<Data>b.txt"},
+        {root + "/data/deep/b.txt", "<Data>deep/b.txt"},
+        {root + "/datax/e.txt", root + "/datax/e.txt"},
+        {root + "/other/d.txt", root + "/other/d.txt"},
+    };
+    for (const auto& c : shortened) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(ShortenDataPath(c.path, circuit), c.shortened);
+    }
+    // The default folder goes first, also when it is in a data folder.
+    EXPECT_EQ(ShortenDataPath(root + "/data/f.txt", root + "/data"), "f.txt");
+    // Without a default folder, only the data folders shorten.
+    EXPECT_EQ(ShortenDataPath(circuit + "/a.txt", ""), circuit + "/a.txt");
+
+    const struct {
+        std::string name;
+        std::string path;
+    } resolved[] = {
+        {"", ""},
+        {"a.txt", circuit + "/a.txt"},
+        {"sub/a.txt", circuit + "/sub/a.txt"},
+        {root + "/other/d.txt", root + "/other/d.txt"},
+        {"<Data>held.txt", held},
+        {"<data>new.txt", root + "/data/new.txt"},
+        {"<Nowhere>x.txt", ""},
+        {"<Data x.txt", ""},
+        {"<Data>", ""},
+    };
+    for (const auto& c : resolved) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ResolveDataPath(c.name, circuit), c.path);
+    }
+    // What was shortened is found again.
+    for (const std::string& path : {circuit + "/sub/a.txt", held, root + "/data/new.txt", root + "/other/d.txt"})
+        EXPECT_EQ(ResolveDataPath(ShortenDataPath(path, circuit), circuit), path);
+}
+
+} // namespace
