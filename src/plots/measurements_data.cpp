@@ -128,6 +128,11 @@ double CMeasurementsData::PerformanceValue(CG2DDoc& document, std::string& text,
         text = measurements_data::Formatted(format, cell.values[at]);
         return cell.values[at];
     case kCellFailed:
+        // Every later reader (the bar redrawn, the second of the end-of-run files) says why too.
+        if (at < cell.failures.size())
+            text = cell.failures[at];
+        failed = true;
+        return 0.0;
     case kCellNothing:
         failed = true;
         return 0.0;
@@ -181,6 +186,9 @@ double CMeasurementsData::PerformanceValue(CG2DDoc& document, std::string& text,
         cell.statuses[at] = kCellCompileError;
     } else if (!evaluated) {
         cell.statuses[at] = kCellFailed;
+        if (at >= cell.failures.size())
+            cell.failures.resize(at + 1);
+        cell.failures[at] = text;
     } else {
         cell.statuses[at] = kCellComputed;
         cell.values[at] = value;

@@ -28,6 +28,7 @@ struct CMeasurementCell {
     std::string text;                 // the arguments after the waveform; ";..." disabled
     std::vector<double> values;       // per case
     std::vector<uint8_t> statuses;    // per case
+    std::vector<std::string> failures;   // per case: why a failed case has no value
 };
 
 struct MeasurementWaveform {

@@ -409,3 +409,27 @@ TEST_F(MeasureWorkbookBatch, TextFileWhosePrefixNamesNoFolderFailsTheLine)
     EXPECT_FALSE(std::filesystem::exists(dir / "rc_Performance.txt"));
     EXPECT_EQ(Lines(ReadBytes(dir / "rc_Measure.txt")).size(), 12u);
 }
+
+// The text file and the workbook of the same table at the end of the run: a case that failed says
+// why in both (the second reader gets the failure's text too, not an empty field).
+TEST_F(MeasureWorkbookBatch, AFailedCellSaysWhyInTheTextFileAndTheWorkbookAlike)
+{
+    ASSERT_EQ(Run(std::string("Analysis=Transient\r\nGeneratePerformanceExcel=True\r\nGeneratePerformanceTex=True\r\n"
+                              "TextDelim=59\r\n") +
+                  kPerformanceWorkbook),
+              kExitOk)
+        << Report();
+    const std::vector<XlsxSheetRead> sheets = ReadXlsx(dir / "rc_Performance.xlsx");
+    ASSERT_EQ(sheets.size(), 2u) << Report();
+    ExpectPerformanceSheet(sheets[0]);
+    const std::vector<std::string> text = Lines(ReadBytes(dir / "rc_Performance.txt"));
+    int fallRows = 0;
+    for (const std::string& line : text) {
+        const std::vector<std::string> fields = Fields(line, ';');
+        if (fields.front() != "Fall_Time")
+            continue;
+        ++fallRows;
+        EXPECT_EQ(fields, (std::vector<std::string>{"Fall_Time", "Not found", "Not found"})) << line;
+    }
+    EXPECT_EQ(fallRows, 2) << "one row per case";
+}
