@@ -142,7 +142,8 @@ TEST(MeasurementsData, CallTexts)
 }
 
 // A function that finds nothing (the RC step never falls) shows what the evaluator says when it is
-// computed, marks the case failed, and shows nothing on later reads of that case. A call the
+// computed, marks the case failed, and shows the same text on later reads of that case without
+// computing it again (a second file of the run says why as the first did). A call the
 // compiler refuses is computed again at every read. A cached value is read without computing.
 TEST(MeasurementsData, FailedCellsAndTheCache)
 {
@@ -155,9 +156,11 @@ TEST(MeasurementsData, FailedCellsAndTheCache)
     EXPECT_EQ(text, "Not found");
     EXPECT_EQ(set.cells[0][0].statuses.at(0), kCellFailed);
     text = "x";
+    set.cells[0][0].failures.at(0) = "kept";   // read from the cell, not computed again
     EXPECT_EQ(set.PerformanceValue(rc.doc, text, 0, 0, 0, failed), 0.0);
     EXPECT_TRUE(failed);
-    EXPECT_TRUE(text.empty());
+    EXPECT_EQ(text, "kept");
+    EXPECT_EQ(set.cells[0][0].statuses.at(0), kCellFailed);
 
     CMeasurementsData refused = OneCell("Rise_Time", "V(OUT)", "1,1,0.1,");
     EXPECT_EQ(refused.PerformanceValue(rc.doc, text, 0, 0, 0, failed), 0.0);
