@@ -77,6 +77,9 @@ private:
     bool filling_ = false;        // the list is being filled: its changes are not edits
 };
 
+// What a close of the Watch window says while a run goes on (the window stays).
+constexpr const char* kWatchCloseRefused = "The Watch window cannot be closed while an analysis is running.";
+
 class CWatchFrame : public QMdiSubWindow {
     Q_OBJECT
 public:
@@ -84,6 +87,10 @@ public:
     CWatchFrame(CG2DDoc& doc, std::function<void()> gone, QWidget* parent = nullptr);
     ~CWatchFrame() override;
     CWatchView& View() const { return *view_; }
+
+protected:
+    // Refused, with its message, while the windows run an analysis (app/workspace.h).
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     CWatchView* view_ = nullptr;
@@ -97,7 +104,8 @@ public:
     CWatchWindowHolder();
     ~CWatchWindowHolder() override;
     CWatchFrame* Frame() const { return frame_; }
-    // Opens the window for the document in the area, or closes the open one. The window goes where
+    // Opens the window for the document in the area, or closes the open one (refused while a run
+    // goes on, as the window's own close is). The window goes where
     // the document kept it (its probe placement for a probe analysis); without a placement it takes
     // the lower quarter of the left half, the circuit's window (when given) the rest of the left half
     // and the analysis window the right half. Opening turns the document's "Print values" on.
