@@ -3,7 +3,8 @@
 // input row: a text typed there (a key starts the edit with its character, a double-click or F2 too)
 // becomes a new expression; an expression edited to an empty text, or Delete on its row, goes. A
 // click on the "Expr" header sorts the expressions. During a run the pause loop refreshes the
-// values at every accepted point while "Print values" is on (the Watch command turns it on).
+// values at every accepted point while "Print values" is on (the Watch command turns it on); the
+// window stays open while the run goes on (its close says why it is refused).
 // The list shows the document's expressions only; every edit goes through plots/watch_list.h.
 #pragma once
 #include "app/headless_shell.h"

@@ -8,9 +8,11 @@
 //  - an AC run in Key mode from F = 100 shows at its waits the magnitude and phase of the low-pass,
 //    |V(OUT)| = 1 / sqrt(1 + (w R3 C1)^2) within 0.1 % and -atan(w R3 C1) degrees within 0.01,
 //    V(MID) 0.75 at 0 degrees, R1's 0.25 mA; the measure choice of a transient does not apply
-//    (golden sweep_ac_paused.png of the page at the first wait; looked at);
+//    (golden sweep_ac_paused.png of the page at the first wait; looked at); at its end the page
+//    shows its last frequency, 10 kHz;
 //  - the Watch window's close while a run waits is refused with its message (the window's own
-//    close and the Watch command alike) and the window stays; Stop ends the run; then it closes.
+//    close and the Watch command alike) and the window stays; Stop ends the run, the page keeping
+//    the values of the point it stopped at; then the window closes.
 // Every run the tests make wait is ended by them (Resume through, or Stop).
 #include "box_answerer.h"
 #include "frame_fixture.h"
@@ -219,8 +221,10 @@ TEST_F(SweepWaitsTest, AnAcRunShowsTheMagnitudeAndPhaseOfThePointItWaitsAt)
             paused = view_->RenderImage(QSize(840, 120), 1.0, QPoint(-60, 40));
             PreferenceRecords().nodeVoltage.Set("10E");
         }
-        // Two points, then the run ends where it waits.
-        return waits.size() < 2;
+        // Two points are enough: then the run goes through.
+        if (waits.size() == 2)
+            doc.animate.waitMode = kAnimateNone;
+        return true;
     });
     ASSERT_EQ(waits.size(), 2u) << answerer_.AllTexts();
     for (const CWait& wait : waits) {
@@ -239,9 +243,12 @@ TEST_F(SweepWaitsTest, AnAcRunShowsTheMagnitudeAndPhaseOfThePointItWaitsAt)
     }
     EXPECT_GT(waits[1].f, waits[0].f);
     EXPECT_NE(waits[1].out, waits[0].out) << "each wait shows its own point";
-    // Stopped at its second wait: the page keeps that point's values.
-    EXPECT_EQ(CurrentX(doc, *Doc().GetThread()), waits[1].f);
-    EXPECT_EQ(VoltageText("OUT"), waits[1].out);
+    // At the end: the run's last frequency, 10 kHz.
+    EXPECT_NEAR(CurrentX(doc, *Doc().GetThread()), 1e4, 1e-6);
+    const double wrc = 2 * kPi * 1e4 * 1e3 * 1e-6;
+    const CLabelPair out = LabelPair(VoltageText("OUT"));
+    ExpectNear(out.first, 1.0 / std::sqrt(1.0 + wrc * wrc), 1e-3, "OUT at the end");
+    EXPECT_NEAR(out.second, -std::atan(wrc) * 180.0 / kPi, 0.01) << "OUT at the end";
     EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
     golden::ExpectMatchesGolden(paused, "sweep_ac_paused.png", "sweep_ac_paused", golden::Tolerance{8, 0, 0.002});
 }
@@ -273,6 +280,9 @@ TEST_F(SweepWaitsTest, TheWatchWindowStaysOpenWhileTheRunWaitsAndClosesAfterIt)
     EXPECT_TRUE(busy) << "the run is busy while it waits";
     EXPECT_FALSE(closed);
     EXPECT_TRUE(stays);
+    // Stopped at its first wait (V1 = 5 V): the page keeps that point's values.
+    EXPECT_NEAR(CurrentX(doc, *Doc().GetThread()), 5.0, 1e-12);
+    ExpectNear(ShownValueNumber(VoltageText("MID")), 3.75, 1e-9, "MID after the stop");
     EXPECT_EQ(answerer_.AllTexts(), std::string(kWatchCloseRefused) + "\n" + kWatchCloseRefused + "\n");
     // The run has ended: the window closes.
     ASSERT_NE(WatchFrame(), nullptr);
