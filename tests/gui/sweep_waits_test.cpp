@@ -52,21 +52,6 @@ namespace sweep_waits_test {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// The two numbers of a complex label ("magnitude,phase").
-struct CLabelPair {
-    double first = std::nan("");
-    double second = std::nan("");
-};
-CLabelPair LabelPair(const std::string& text)
-{
-    CLabelPair pair;
-    char* end = nullptr;
-    pair.first = std::strtod(text.c_str(), &end);
-    if (end && *end == ',')
-        pair.second = std::strtod(end + 1, nullptr);
-    return pair;
-}
-
 class SweepWaitsTest : public CFrameFixture {
 public:
     SweepWaitsTest() : CFrameFixture("ondrix_sweepwaits_") {}
@@ -231,13 +216,13 @@ TEST_F(SweepWaitsTest, AnAcRunShowsTheMagnitudeAndPhaseOfThePointItWaitsAt)
         SCOPED_TRACE(wait.f);
         EXPECT_GE(wait.f, 100.0 * (1 - 1e-12));
         const double wrc = 2 * kPi * wait.f * 1e3 * 1e-6;
-        const CLabelPair out = LabelPair(wait.out);
+        const CAcValue out = ParseAcValue(wait.out);
         ExpectNear(out.first, 1.0 / std::sqrt(1.0 + wrc * wrc), 1e-3, wait.out);
         EXPECT_NEAR(out.second, -std::atan(wrc) * 180.0 / kPi, 0.01) << wait.out;
-        const CLabelPair mid = LabelPair(wait.mid);
+        const CAcValue mid = ParseAcValue(wait.mid);
         ExpectNear(mid.first, 0.75, 1e-9, wait.mid);
         EXPECT_NEAR(mid.second, 0.0, 1e-6) << wait.mid;
-        const CLabelPair r1 = LabelPair(wait.r1);
+        const CAcValue r1 = ParseAcValue(wait.r1);
         ExpectNear(r1.first, 0.25e-3, 1e-9, wait.r1);
         EXPECT_NEAR(r1.second, 0.0, 1e-6) << wait.r1;
     }
@@ -246,7 +231,7 @@ TEST_F(SweepWaitsTest, AnAcRunShowsTheMagnitudeAndPhaseOfThePointItWaitsAt)
     // At the end: the run's last frequency, 10 kHz.
     EXPECT_NEAR(CurrentX(doc, *Doc().GetThread()), 1e4, 1e-6);
     const double wrc = 2 * kPi * 1e4 * 1e3 * 1e-6;
-    const CLabelPair out = LabelPair(VoltageText("OUT"));
+    const CAcValue out = ParseAcValue(VoltageText("OUT"));
     ExpectNear(out.first, 1.0 / std::sqrt(1.0 + wrc * wrc), 1e-3, "OUT at the end");
     EXPECT_NEAR(out.second, -std::atan(wrc) * 180.0 / kPi, 0.01) << "OUT at the end";
     EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
