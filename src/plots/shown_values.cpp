@@ -13,6 +13,7 @@
 #include "models/device_support.h"
 #include "models/passive_devices.h"
 #include "netlist/run_object.h"
+#include "plots/animation_pause.h"
 #include "plots/dynamic_mode.h"
 #include "plots/limits_data.h"
 #include "plots/plot_default_records.h"
@@ -565,6 +566,16 @@ void BuildShownValues(CCTDoc& doc)
     ++state.stamp;
     CLayout(doc, run).Run();
     state.exist = true;
+}
+
+void MarkShownCurrents(CThread& run)
+{
+    const CCTDoc* doc = run.circuitDocument;
+    if (!doc || doc->documentKind != kDocSchematic || doc->GetThread() != &run || !PauseWindows().CanWait())
+        return;
+    for (CLinkNode* link = doc->circuit.objectList.head; link; link = link->next)
+        if (const CCirRecord* part = ObjectOfNode(link); part && part->kind == kObjComponent && part->device)
+            run.MarkDevice(part->device, kMarkTerminalCurrents);
 }
 
 void ClearShownValues(CCTDoc& doc)

@@ -18,6 +18,7 @@
 
 class CCTDoc;
 class CCirRecord;
+class CThread;
 struct CCompDef;
 
 // The redraw word of a change of the run values (every visible pane painted in full).
@@ -62,6 +63,11 @@ CPixelPoint TransformerWindingOffset(const CCompDef& definition, int orientation
 // existing; nothing without a run object. An AC run forms its devices' small-signal values from the
 // first call on; a failure to form them is reported and leaves no values.
 void BuildShownValues(CCTDoc& doc);
+// The families that form their terminal currents only for a reader (bipolar, MOS ...) form them
+// at every point of a run whose schematic shows its points (at its waits, at its end): the main
+// run of a schematic circuit in the program with windows. Called as a transient's case or a DC
+// sweep's devices are prepared.
+void MarkShownCurrents(CThread& run);
 // Forgets the run values (a run starts, or found no operating point): nothing is shown any more;
 // the records and their moves stay.
 void ClearShownValues(CCTDoc& doc);

@@ -1,10 +1,14 @@
 // The waits of DC sweeps and AC runs in the window program, on sweep_waits.cir (a divider R1 1K over
 // R2 3K: V(MID) = 3/4 of V1 and V1 / 4k through R1; a low-pass R3 1K, C1 1U from the same source:
-// V(OUT) = 1 / (1 + j 2 pi f R3 C1) of its 1 V AC). The values are read back from the page's labels
+// V(OUT) = 1 / (1 + j 2 pi f R3 C1) of its 1 V AC; a bipolar stage, RB 100K into Q1's base and RC
+// 2K from a 10 V VCC). The values are read back from the page's labels
 // (ten digits), which the schematic shows at every point the run waits at:
 //  - a DC sweep in Key mode from V1 = 3 waits at every point from there on; each wait shows that
-//    point's hand values (V(MID), V(IN), R1's current, within 1e-9 relative), and once the run goes
-//    through to its end the page shows its last point (V1 = 10 V), not the last one waited at;
+//    point's hand values (V(MID), V(IN), R1's current, within 1e-9 relative), the bipolar stage's
+//    V(C) as ngspice-39 has it and Q1's IB, IC and IE as the point's own voltages give them (both
+//    within 1e-3, the RELTOL of the iterations; a current left from the point before is 30 % off),
+//    and once the run goes through to its end the page shows its last point (V1 = 10 V), not the
+//    last one waited at;
 //  - an AC run in Key mode from F = 100 shows at its waits the magnitude and phase of the low-pass,
 //    |V(OUT)| = 1 / sqrt(1 + (w R3 C1)^2) within 0.1 % and -atan(w R3 C1) degrees within 0.01,
 //    V(MID) 0.75 at 0 degrees, R1's 0.25 mA; the measure choice of a transient does not apply
@@ -120,6 +124,19 @@ public:
         ADD_FAILURE() << "no voltage label of " << node;
         return "";
     }
+    // The current labels of a part in the order of its records (a transistor's IB, IC, IE).
+    std::vector<std::string> CurrentTexts(const std::string& part)
+    {
+        std::vector<std::string> texts;
+        for (const CShownLabel& label : Labels())
+            if (label.part && label.part->GetAttrValue(CirAttrKindFromName("PART")) == part &&
+                (ShownValuesOf(*label.part)[static_cast<size_t>(label.record)].flags & kShownCurrent)) {
+                if (texts.size() <= static_cast<size_t>(label.record))
+                    texts.resize(static_cast<size_t>(label.record) + 1);
+                texts[static_cast<size_t>(label.record)] = label.text;
+            }
+        return texts;
+    }
     std::string CurrentText(const std::string& part)
     {
         for (const CShownLabel& label : Labels())
@@ -150,6 +167,9 @@ void ExpectNear(double actual, double expected, double relative, const std::stri
     EXPECT_NEAR(actual, expected, relative * std::fabs(expected) + 1e-12) << what;
 }
 
+// V(C) of ngspice-39's ".dc V1 3 5 1" of the bipolar stage.
+constexpr double kNgspiceCollector[] = {5.078331, 3.173708, 1.394939};
+
 TEST_F(SweepWaitsTest, ADcSweepShowsTheValuesOfEachPointItWaitsAt)
 {
     OpenPage();
@@ -158,11 +178,13 @@ TEST_F(SweepWaitsTest, ADcSweepShowsTheValuesOfEachPointItWaitsAt)
     doc.animate.waitAfter = "3";
     struct CWait {
         double v1;
-        std::string in, mid, r1;
+        std::string in, mid, r1, b, c;
+        std::vector<std::string> q1;
     };
     std::vector<CWait> waits;
     RunWaiting(doc, [&](double v1) {
-        waits.push_back({v1, VoltageText("IN"), VoltageText("MID"), CurrentText("R1")});
+        waits.push_back({v1, VoltageText("IN"), VoltageText("MID"), CurrentText("R1"), VoltageText("B"),
+                         VoltageText("C"), CurrentTexts("Q1")});
         // Three points are enough: then the run goes through.
         if (waits.size() == 3)
             doc.animate.waitMode = kAnimateNone;
@@ -176,6 +198,17 @@ TEST_F(SweepWaitsTest, ADcSweepShowsTheValuesOfEachPointItWaitsAt)
         ExpectNear(ShownValueNumber(wait.in), wait.v1, 1e-9, wait.in);
         ExpectNear(ShownValueNumber(wait.mid), 0.75 * wait.v1, 1e-9, wait.mid);
         ExpectNear(ShownValueNumber(wait.r1), wait.v1 / 4e3, 1e-9, wait.r1);
+        // The bipolar stage: its collector voltage as ngspice-39 has it (within its RELTOL), and
+        // the transistor's currents those of the point's own voltages.
+        const double b = ShownValueNumber(wait.b), c = ShownValueNumber(wait.c);
+        ExpectNear(c, kNgspiceCollector[k], 1e-3, wait.c);
+        ASSERT_EQ(wait.q1.size(), 3u);
+        const double ib = (wait.v1 - b) / 100e3, ic = (10.0 - c) / 2e3;
+        // The device's currents are those of its last load in the point's iterations: within
+        // RELTOL (1e-3) of the voltages' own.
+        ExpectNear(ShownValueNumber(wait.q1[0]), ib, 1e-3, "IB " + wait.q1[0]);
+        ExpectNear(ShownValueNumber(wait.q1[1]), ic, 1e-3, "IC " + wait.q1[1]);
+        ExpectNear(ShownValueNumber(wait.q1[2]), ib + ic, 1e-3, "IE " + wait.q1[2]);
     }
     // At the end: the sweep's last point, 10 V.
     EXPECT_NEAR(CurrentX(doc, *Doc().GetThread()), 10.0, 1e-12);
