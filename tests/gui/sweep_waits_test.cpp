@@ -287,7 +287,7 @@ TEST_F(SweepWaitsTest, TheWatchWindowStaysOpenWhileTheRunWaitsAndClosesAfterIt)
     RunWaiting(doc, [&](double) {
         busy = Workspace().RunBusy();
         // The window's own close, then the Watch command: both refused.
-        closed = WatchFrame()->close();
+        closed = !WatchFrame() || WatchFrame()->close();
         frame_->UpdateCommandStates();
         EXPECT_TRUE(frame_->CommandAction(kCmdWatch)->isEnabled());
         frame_->CommandAction(kCmdWatch)->trigger();
