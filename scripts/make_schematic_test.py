@@ -30,6 +30,7 @@ DESCRIPTIONS = [
     "tests/gui/data/level_nest.net",
     "tests/gui/data/nestmac.net",
     "tests/gui/data/divmac.net",
+    "tests/gui/data/sweep_waits.net",
 ]
 # Descriptions made with definitions of their own (--carry).
 CARRYING = [("tests/gui/data/ibis/creator.net", "tests/gui/data/ibis/creator.cmp")]

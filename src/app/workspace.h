@@ -1,7 +1,7 @@
 // The workspace of the program: the open documents, the current circuit and analysis documents, the
-// circuit whose analysis is started, the main frame's dynamic mode and the pause of a run. There is
-// one (Workspace()); InstallWorkspace (InstallCore) gives its state to the layers below
-// (support/workspace_state.h), and the windows reach the documents through it.
+// circuit whose analysis is started, the main frame's dynamic mode, and the run of the windows and
+// its pause. There is one (Workspace()); InstallWorkspace (InstallCore) gives its state to the
+// layers below (support/workspace_state.h), and the windows reach the documents through it.
 #pragma once
 #include "support/workspace_state.h"
 
@@ -12,6 +12,8 @@ public:
     CWorkspaceState& State() { return state_; }
     CCTDoc* CurrentCircuit() const { return state_.currentCircuit; }
     CANDoc* CurrentAnalysis() const { return state_.currentAnalysis; }
+    // The windows run an analysis: from its start to its end, its waits included.
+    bool RunBusy() const { return state_.runBusy; }
     bool RunPaused() const { return state_.runPaused != 0; }
     // The circuit has an analysis open, or its analysis is the one started.
     bool AnalysisOpen(const CCTDoc& circuit) const;

@@ -75,13 +75,14 @@ inline std::vector<CShownValue>& EditShownValues(CCirRecord& part)
 struct CShownRunState {
     bool exist = false;        // run values are there to show
     bool transient = false;    // they come from a transient run (the measure choice applies)
+    bool complex = false;      // they are small-signal ones: of an AC run's point, or Dynamic AC
     bool computing = false;    // an operating point for them is being computed
     int stamp = 0;             // counts the layouts: records of an earlier one show nothing
     int section = 0;           // the section the run netlisted
     // The statistics the transient run collected for the measure choices: RMS, average, peak
     // (the choice itself is the circuit's DisplayMeasure).
     bool collected[3] = {false, false, false};
-    // The frequency (Dynamic AC) and temperature the run solved at, for the mode's banner.
+    // The frequency (of complex values) and temperature the run solved at, for Dynamic AC's banner.
     double frequency = 0.0;
     double temperature = 0.0;
     // The node voltages of the run at the pins of the drawn parts, for the node labels (a net's
@@ -90,7 +91,7 @@ struct CShownRunState {
         int page = 0;
         int x = 0, y = 0;
         double voltage = 0.0;
-        double voltageImag = 0.0;   // Dynamic AC: the imaginary part
+        double voltageImag = 0.0;   // complex values: the imaginary part
         double rms = 0.0, average = 0.0, peak = 0.0;   // over a transient run
         // The level of the pin's part (1 the circuit's own; above 1 a part of a macro's drawing,
         // whose section and page are those of the macro's circuit), its section, and its net: the

@@ -1857,9 +1857,10 @@ int CG2DFrame::Run()
     const int status = session_->Rerun();
     FreeBreakpoints(View().Document());
     running_ = false;
-    // The end of a transient leaves its last values on the schematic.
+    // The end of a transient leaves its last values on the schematic, and so does a run whose waits
+    // showed the values of its points (none of a point before its last stays).
     if (circuit && status == kStatusOk && circuit->documentKind == kDocSchematic &&
-        View().Document().analysisKind == kAnalysisTransient)
+        (View().Document().analysisKind == kAnalysisTransient || circuit->shownRun.exist))
         BuildShownValues(*circuit);
     if (circuit)
         circuit->Notify(RunValuesChange());

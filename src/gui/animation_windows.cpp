@@ -36,10 +36,10 @@ void CAnimationWindows::ShowPoint(CG2DDoc& doc, CThread&)
     CCTDoc* circuit = doc.circuitDocument;
     if (!circuit)
         return;
-    // A transient's schematic shows the run values of this point, on its own pages and on those of
-    // its instances' levels, as at the run's end; it paints its animated parts at this point (the
-    // plots have it already).
-    if (circuit->documentKind == kDocSchematic && doc.analysisKind == kAnalysisTransient) {
+    // The schematic shows the run values of this point (a transient's time, an AC run's frequency,
+    // a DC sweep's value), on its own pages and on those of its instances' levels; it paints its
+    // animated parts at this point (the plots have it already).
+    if (circuit->documentKind == kDocSchematic) {
         BuildShownValues(*circuit);
         circuit->Notify(RunValuesChange());
     }

@@ -7,6 +7,7 @@
 // progress, the key poll) and its main-frame settings are the ones window-free code reads.
 #pragma once
 #include "app/system_info.h"
+#include "app/workspace.h"
 #include "app/window_settings.h"
 #include "gui/analysis_menus.h"
 #include "gui/status_progress.h"
@@ -417,7 +418,8 @@ private:
     QLabel* clockPane_ = nullptr;
     QLabel* threadsPane_ = nullptr;
     QTimer* clockTimer_ = nullptr;
-    bool running_ = false;
+    // The windows run an analysis: the workspace's flag, which every window reads.
+    bool& running_ = Workspace().State().runBusy;
     // The user has answered "Quit Ondrix?" with Yes and the close waits for the run to stop.
     bool quitConfirmed_ = false;
     bool closeAfterRun_ = false;   // the frame closes when the run ends

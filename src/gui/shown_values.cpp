@@ -286,7 +286,6 @@ void ResetShownValuePositions(CCTDoc& doc)
 
 bool RunValueCommandEnabled(const CCTDoc& doc, int id, bool busy)
 {
-    const int mode = WorkspaceState().dynamicMode.mode;
     if (const int measure = MeasureOfCommand(id); measure >= 0)
         return MeasureChoiceEnabled(doc, measure);
     switch (id) {
@@ -294,7 +293,7 @@ bool RunValueCommandEnabled(const CCTDoc& doc, int id, bool busy)
     case kCmdShowCurrent:
     case kCmdShowPower: return doc.shownRun.exist;
     // An AC run's values have no condition.
-    case kCmdShowCondition: return doc.shownRun.exist && mode != kDynamicAc;
+    case kCmdShowCondition: return doc.shownRun.exist && !doc.shownRun.complex;
     case kCmdResetNodePositions: return !busy;
     default: return false;
     }

@@ -1,5 +1,6 @@
 #include "gui/watch_window.h"
 
+#include "app/workspace.h"
 #include "circuit/circuit_doc.h"
 #include "gui/format_dialog.h"
 #include "gui/mdi_placement.h"
@@ -7,9 +8,11 @@
 #include "plots/watch_list.h"
 #include "plots/window_places.h"
 #include "support/message_dialog.h"
+#include "support/wait_dialog.h"
 #include "support/workspace_state.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -262,6 +265,17 @@ CWatchFrame::~CWatchFrame()
         gone_();
 }
 
+void CWatchFrame::closeEvent(QCloseEvent* event)
+{
+    // The run shows its points in the window: it stays while the run goes on, its waits included.
+    if (Workspace().RunBusy()) {
+        event->ignore();
+        WaitDialog(nullptr, 0, "sF", 'W', "%s", kWatchCloseRefused);
+        return;
+    }
+    QMdiSubWindow::closeEvent(event);
+}
+
 CWatchWindowHolder::CWatchWindowHolder() : previous_(SetWatchWindows(this)) {}
 
 CWatchWindowHolder::~CWatchWindowHolder()
@@ -273,7 +287,9 @@ CWatchWindowHolder::~CWatchWindowHolder()
 void CWatchWindowHolder::Toggle(CG2DDoc& doc, QMdiArea& area, QMdiSubWindow* circuit, QMdiSubWindow* analysis)
 {
     if (frame_) {
-        Close();
+        // As the window's own close: refused while a run goes on.
+        if (frame_->close())
+            Close();
         return;
     }
     doc.printValues = 1;

@@ -3,7 +3,8 @@
 // input row: a text typed there (a key starts the edit with its character, a double-click or F2 too)
 // becomes a new expression; an expression edited to an empty text, or Delete on its row, goes. A
 // click on the "Expr" header sorts the expressions. During a run the pause loop refreshes the
-// values at every accepted point while "Print values" is on (the Watch command turns it on).
+// values at every accepted point while "Print values" is on (the Watch command turns it on); the
+// window stays open while the run goes on (its close says why it is refused).
 // The list shows the document's expressions only; every edit goes through plots/watch_list.h.
 #pragma once
 #include "app/headless_shell.h"
@@ -77,6 +78,9 @@ private:
     bool filling_ = false;        // the list is being filled: its changes are not edits
 };
 
+// What a close of the Watch window says while a run goes on (the window stays).
+constexpr const char* kWatchCloseRefused = "The Watch window cannot be closed while an analysis is running.";
+
 class CWatchFrame : public QMdiSubWindow {
     Q_OBJECT
 public:
@@ -84,6 +88,10 @@ public:
     CWatchFrame(CG2DDoc& doc, std::function<void()> gone, QWidget* parent = nullptr);
     ~CWatchFrame() override;
     CWatchView& View() const { return *view_; }
+
+protected:
+    // Refused, with its message, while the windows run an analysis (app/workspace.h).
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     CWatchView* view_ = nullptr;
@@ -97,7 +105,8 @@ public:
     CWatchWindowHolder();
     ~CWatchWindowHolder() override;
     CWatchFrame* Frame() const { return frame_; }
-    // Opens the window for the document in the area, or closes the open one. The window goes where
+    // Opens the window for the document in the area, or closes the open one (refused while a run
+    // goes on, as the window's own close is). The window goes where
     // the document kept it (its probe placement for a probe analysis); without a placement it takes
     // the lower quarter of the left half, the circuit's window (when given) the rest of the left half
     // and the analysis window the right half. Opening turns the document's "Print values" on.

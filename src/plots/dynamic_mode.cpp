@@ -149,13 +149,12 @@ int DynamicRunKind()
 
 // ---- values ----
 
-CDynamicPair ConvertDynamicValue(const CDynamicSettings& choices, double re, double im)
+namespace {
+
+// A complex value by the display choices, and its print: the shown numbers joined by ",".
+CDynamicPair ConvertComplex(const CDynamicSettings& choices, double re, double im)
 {
     CDynamicPair pair;
-    if (WorkspaceState().dynamicMode.mode != kDynamicAc) {
-        pair.first = re;
-        return pair;
-    }
     const CComplex value{re, im};
     switch (choices.firstValue) {
     case kDynamicMagnitude: pair.first = value.Abs(); break;
@@ -172,32 +171,57 @@ CDynamicPair ConvertDynamicValue(const CDynamicSettings& choices, double re, dou
     return pair;
 }
 
-std::string PrintDynamicValue(const CDynamicSettings& choices, int digits, char letter,
-                              CDynamicPair value)
+std::string PrintNumber(int digits, char letter, double number)
 {
     char buffer[64];
-    const auto print = [&](double number) {
-        FormatValue(buffer, sizeof buffer, number, digits, letter, kPrintOption);
-        return TrimmedCopy(buffer, " ");
-    };
-    if (WorkspaceState().dynamicMode.mode != kDynamicAc)
-        return print(value.first);
+    FormatValue(buffer, sizeof buffer, number, digits, letter, kPrintOption);
+    return TrimmedCopy(buffer, " ");
+}
+
+std::string PrintComplex(const CDynamicSettings& choices, int digits, char letter, CDynamicPair value)
+{
     const bool first = choices.firstValue != kDynamicFirstNone;
     const bool second = choices.secondValue != kDynamicSecondNone;
     std::string text;
     if (first)
-        text = print(value.first);
+        text = PrintNumber(digits, letter, value.first);
     if (first && second)
         text += ",";
     if (second)
-        text += print(value.second);
+        text += PrintNumber(digits, letter, value.second);
     return TrimmedCopy(text, " ");
+}
+
+} // namespace
+
+CDynamicPair ConvertDynamicValue(const CDynamicSettings& choices, double re, double im)
+{
+    if (WorkspaceState().dynamicMode.mode != kDynamicAc) {
+        CDynamicPair pair;
+        pair.first = re;
+        return pair;
+    }
+    return ConvertComplex(choices, re, im);
+}
+
+std::string PrintDynamicValue(const CDynamicSettings& choices, int digits, char letter,
+                              CDynamicPair value)
+{
+    if (WorkspaceState().dynamicMode.mode != kDynamicAc)
+        return PrintNumber(digits, letter, value.first);
+    return PrintComplex(choices, digits, letter, value);
 }
 
 std::string FormatDynamicValue(const CDynamicSettings& choices, int digits, char letter, double re,
                                double im)
 {
     return PrintDynamicValue(choices, digits, letter, ConvertDynamicValue(choices, re, im));
+}
+
+std::string FormatComplexValue(const CDynamicSettings& choices, int digits, char letter, double re,
+                               double im)
+{
+    return PrintComplex(choices, digits, letter, ConvertComplex(choices, re, im));
 }
 
 std::string GetDynamicFormatText(const CDynamicSettings& choices)

@@ -45,6 +45,10 @@ std::string PrintDynamicValue(const CDynamicSettings& choices, int digits, char 
 // ConvertDynamicValue, then PrintDynamicValue.
 std::string FormatDynamicValue(const CDynamicSettings& choices, int digits, char letter, double re,
                                double im);
+// A complex value as the choices show it in Dynamic AC, in any mode (an AC run's values on the
+// schematic).
+std::string FormatComplexValue(const CDynamicSettings& choices, int digits, char letter, double re,
+                               double im);
 // The circuit-file name of a display choice ("Mag", "MagDB" ... "None"); null for no choice.
 const char* DynamicValueFileName(int choice);
 // The words of the choices: "Mag", "dB" or "Real", ", " when both are shown, "Degrees", "Radians"

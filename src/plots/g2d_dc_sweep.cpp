@@ -21,6 +21,7 @@
 #include "plots/analysis_limits.h"
 #include "plots/limits_eval.h"
 #include "plots/monte_carlo_cases.h"
+#include "plots/shown_values.h"
 #include "plots/text_macros.h"
 #include "plots/g2d_case_loop.h"
 #include "support/status_codes.h"
@@ -103,6 +104,8 @@ public:
 
     int PrepareDCPrintedRows(CThread& run) override
     {
+        // The devices the schematic shows at the waits form their currents.
+        MarkShownCurrents(run);
         return PreparePointRows(doc_, run, doc_.dcSweepRun.SweepVariableHeader(), {"DCINPUT1"});
     }
     void BeginDCRunOutput(CThread& run) override { doc_.dcSweepRun.BeginDCRunOutput(run); }

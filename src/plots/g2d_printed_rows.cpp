@@ -7,6 +7,7 @@
 #include "plots/row_expressions.h"
 #include "plots/run_plots.h"
 #include "plots/shown_statistics.h"
+#include "plots/shown_values.h"
 
 #include "circuit/circuit_doc.h"
 #include "engine/transient_grid.h"
@@ -429,8 +430,10 @@ void CG2DDoc::CollectPrintedRowHeaders(int groups, std::vector<CRunHeaderRef>& o
 
 int CG2DDoc::PreparePlotCase(CThread& run)
 {
-    // The RMS, average and peak values the schematic shows start afresh with the case.
+    // The RMS, average and peak values the schematic shows start afresh with the case; its devices
+    // form the currents it shows.
     PrepareShownStatistics(run);
+    MarkShownCurrents(run);
     const int caseIndex = run.accepted.caseIndex;
     if (caseIndex <= 0 || printedCase < 0) {
         // The first case prepares the rows and the store; a restart of it prepares them again.

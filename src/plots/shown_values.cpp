@@ -7,9 +7,13 @@
 #include "cirdata/object_file_data.h"
 #include "components/comp_def.h"
 #include "components/comp_kind_rows.h"
+#include "engine/ac_load.h"
+#include "expr/analysis_kinds.h"
 #include "models/coupling_device.h"
+#include "models/device_support.h"
 #include "models/passive_devices.h"
 #include "netlist/run_object.h"
+#include "plots/animation_pause.h"
 #include "plots/dynamic_mode.h"
 #include "plots/limits_data.h"
 #include "plots/plot_default_records.h"
@@ -19,6 +23,7 @@
 #include "support/attr_kinds.h"
 #include "support/doc_change.h"
 #include "support/status_codes.h"
+#include "support/wait_dialog.h"
 #include "support/workspace_state.h"
 
 #include <algorithm>
@@ -403,11 +408,12 @@ std::string Format(const CCTDoc& doc, CComplex value, bool magnitude)
     // The circuit's own format of shown values, else the program's.
     CNumFormat format;
     format.Set(CircuitFormatText(doc, 0).c_str());
-    const CDynamicSettings& choices = DynamicChoicesOf(&doc);
-    const bool acComplex = WorkspaceState().dynamicMode.mode == kDynamicAc;
-    if (magnitude && !acComplex)
+    // Small-signal values as the display choices of Dynamic AC say.
+    if (doc.shownRun.complex)
+        return FormatComplexValue(DynamicChoicesOf(&doc), format.digits, format.letter, value.re, value.im);
+    if (magnitude)
         value.re = std::fabs(value.re);
-    return FormatDynamicValue(choices, format.digits, format.letter, value.re, value.im);
+    return FormatDynamicValue(DynamicChoicesOf(&doc), format.digits, format.letter, value.re, value.im);
 }
 
 } // namespace
@@ -469,8 +475,7 @@ CComplex GetShownQuantity(const CCTDoc& doc, const CShownQuantity& block, int me
         measure = 0;
     switch (measure) {
     case 0:
-        return WorkspaceState().dynamicMode.mode == kDynamicAc ? CComplex{block.lastAc, block.lastAcImag}
-                                                               : CComplex{block.last, block.lastImag};
+        return doc.shownRun.complex ? CComplex{block.lastAc, block.lastAcImag} : CComplex{block.last, block.lastImag};
     case 1: return {block.rms, 0.0};
     case 2: return {block.average, 0.0};
     case 3: return {block.peak, 0.0};
@@ -486,10 +491,24 @@ void BuildShownValues(CCTDoc& doc)
     CThread& run = *main;
     CShownRunState& state = doc.shownRun;
     state.section = std::max(0, run.GetRunSection());
-    state.transient = WorkspaceState().dynamicMode.mode < 0;
+    // Dynamic DC solves its operating point through the transient route, Dynamic AC as an AC run.
+    const int dynamic = WorkspaceState().dynamicMode.mode;
+    state.transient = dynamic < 0 && run.AnalysisKindNow() == kAnalysisTransient;
+    const bool ac = dynamic == kDynamicAc || (dynamic < 0 && run.AnalysisKindNow() == kAnalysisAc);
+    state.complex = ac;
+    // An AC run forms its devices' small-signal currents and powers only for a reader: from this
+    // point on it forms them at every point, and this point's now.
+    if (ac && dynamic < 0 && !(run.deviceMarkSummary & kMarkAcValues)) {
+        run.SetDeviceFlags(kMarkAcValues);
+        if (const int status = ACPower(run); status != kStatusOk) {
+            // Reported (a status reported already is not shown twice); the point shows no values.
+            WaitDialog(&run, 0, "E", status);
+            state.exist = false;
+            return;
+        }
+    }
     state.pinVoltages.clear();
     // The nets of the run by name, then each drawn pin's net as the run numbered it.
-    const bool ac = WorkspaceState().dynamicMode.mode == kDynamicAc;
     struct CNet {
         std::string name;
         CComplex value;
@@ -547,6 +566,16 @@ void BuildShownValues(CCTDoc& doc)
     ++state.stamp;
     CLayout(doc, run).Run();
     state.exist = true;
+}
+
+void MarkShownCurrents(CThread& run)
+{
+    const CCTDoc* doc = run.circuitDocument;
+    if (!doc || doc->documentKind != kDocSchematic || doc->GetThread() != &run || !PauseWindows().CanWait())
+        return;
+    for (CLinkNode* link = doc->circuit.objectList.head; link; link = link->next)
+        if (const CCirRecord* part = ObjectOfNode(link); part && part->kind == kObjComponent && part->device)
+            run.MarkDevice(part->device, kMarkTerminalCurrents);
 }
 
 void ClearShownValues(CCTDoc& doc)

@@ -1,11 +1,11 @@
-// The run values of a schematic: after an operating point (Dynamic DC) or at the end of a transient
-// the document keeps, next to each device, the currents at its terminals and a text with its powers
+// The run values of a schematic: after an operating point (Dynamic DC, Dynamic AC), at the end of
+// a transient and at each point a run waits at (plots/animation_pause.h) the document keeps, next to each device, the currents at its terminals and a text with its powers
 // and its condition (CShownValue records of its components, cirdata/shown_value.h), and the node
 // voltages of the run. The circuit's display switches ("Show Voltages", "Show Current", "Show
 // Power", "Show Condition" of its "Circuit" section) choose what is shown; the painting and the
 // drags of the texts are the window's (gui/shown_values.h).
 //
-//   run ends -> BuildShownValues(doc)             the records laid out, their values taken
+//   run ends, or waits -> BuildShownValues(doc)   the records laid out, their values taken
 //   paint    -> ShownValueText(doc, record, part) the text of one record ("" draws nothing)
 //               NodeVoltageText(doc, name)       the voltage label of a net
 //   a run starts or fails -> ClearShownValues(doc)
@@ -18,6 +18,7 @@
 
 class CCTDoc;
 class CCirRecord;
+class CThread;
 struct CCompDef;
 
 // The redraw word of a change of the run values (every visible pane painted in full).
@@ -56,9 +57,17 @@ CPixelPoint TransformerWindingOffset(const CCompDef& definition, int orientation
 // document's main run (it still holds them: call it before the analysis closes) and takes the node
 // voltages; the records keep the user's moves. The parts of the levels of the run's macro
 // instances (their copies in the circuit's list, level above 1) are laid out too, with the voltages
-// of their nets, for the level's page in the schematic window. Marks the run values as existing; nothing without a
-// run object.
+// of their nets, for the level's page in the schematic window. The values of an AC run's point (or
+// of Dynamic AC) are its small-signal ones, shown as the display choices of Dynamic AC say
+// (magnitude, phase ...); the measure choice applies to a transient's only. Marks the run values as
+// existing; nothing without a run object. An AC run forms its devices' small-signal values from the
+// first call on; a failure to form them is reported and leaves no values.
 void BuildShownValues(CCTDoc& doc);
+// The families that form their terminal currents only for a reader (bipolar, MOS ...) form them
+// at every point of a run whose schematic shows its points (at its waits, at its end): the main
+// run of a schematic circuit in the program with windows. Called as a transient's case or a DC
+// sweep's devices are prepared.
+void MarkShownCurrents(CThread& run);
 // Forgets the run values (a run starts, or found no operating point): nothing is shown any more;
 // the records and their moves stay.
 void ClearShownValues(CCTDoc& doc);

@@ -1,7 +1,8 @@
 // What code below the application reads and sets of the workspace (app/workspace.h): the open
 // documents, the current circuit and analysis documents, the circuit whose analysis is started, the
-// main frame's dynamic mode and the pause of a run. The workspace installs its state at start-up
-// (InstallCore); a use while none is installed stops the program with a message naming it.
+// main frame's dynamic mode, and the run of the windows and its pause. The workspace installs its
+// state at start-up (InstallCore); a use while none is installed stops the program with a message
+// naming it.
 #pragma once
 #include "support/document.h"
 
@@ -25,6 +26,7 @@ struct CWorkspaceState {
     CANDoc* currentAnalysis = nullptr;  // the current analysis document; null when none
     CCTDoc* runningCircuit = nullptr;   // the circuit whose analysis is started; null when none
     CDynamicModeState dynamicMode;
+    bool runBusy = false;               // set while the windows run an analysis (paused or not)
     int runPaused = 0;                  // set while a run is paused
     int analysisClosing = 0;            // 1 while CCTDoc::closeallanalysisports runs
 };

@@ -17,6 +17,7 @@
 #include "frame_fixture.h"
 #include "golden_compare.h"
 #include "modal_answer.h"
+#include "power_label_lines.h"
 #include "prop_sheet_steps.h"
 #include "app/window_settings.h"
 #include "circuit/cir_file.h"
@@ -102,21 +103,6 @@ std::string ReadFileBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The two numbers of a Dynamic AC label ("m,p").
-struct CAcValue {
-    double first = 0.0;
-    double second = 0.0;
-};
-CAcValue ParseAcValue(const std::string& text)
-{
-    CAcValue value;
-    char* end = nullptr;
-    value.first = std::strtod(text.c_str(), &end);
-    if (end && *end == ',')
-        value.second = std::strtod(end + 1, nullptr);
-    return value;
 }
 
 class DynamicModesTest : public CFrameFixture {

@@ -1,6 +1,7 @@
 // What the window tests read of the run values shown on a schematic page.
 #pragma once
 
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -9,6 +10,22 @@
 inline double ShownValueNumber(const std::string& text)
 {
     return std::strtod(text.c_str(), nullptr);
+}
+
+// The two numbers of a complex value's label ("m,p": magnitude and phase by the display choices);
+// NaN for a number the text does not hold.
+struct CAcValue {
+    double first = std::nan("");
+    double second = std::nan("");
+};
+inline CAcValue ParseAcValue(const std::string& text)
+{
+    CAcValue value;
+    char* end = nullptr;
+    value.first = std::strtod(text.c_str(), &end);
+    if (end && *end == ',')
+        value.second = std::strtod(end + 1, nullptr);
+    return value;
 }
 
 // The lines of a power label: "pg=...", "pd=...", "ps=..." by their first word, and the condition

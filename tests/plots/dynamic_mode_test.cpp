@@ -1,8 +1,8 @@
 // The dynamic modes' values and settings without a run: the conversion of a complex value by the
 // display choices (magnitude, dB, real part; degrees, radians, imaginary part; None), its print
-// and the words of the choices; the real part alone outside Dynamic AC; the mode commands, which
-// toggle their mode and leave the other; the temperature and frequency texts a run reads; the
-// circuit file's keys of a mode's Limits section.
+// and the words of the choices; the real part alone outside Dynamic AC (an AC run's values by the
+// choices in any mode); the mode commands, which toggle their mode and leave the other; the
+// temperature and frequency texts a run reads; the circuit file's keys of a mode's Limits section.
 #include "plots/dynamic_mode.h"
 #include "plots/g2d_doc.h"
 #include "plots/limits_data.h"
@@ -81,6 +81,13 @@ TEST_F(DynamicModeTest, ThePrintAndTheFormatTextShowTheChosenNumbers)
     EXPECT_EQ(
         FormatDynamicValue(Choices(kDynamicMagnitude, kDynamicPhaseDegrees), 3, 'E', 3.0, 4.0),
         "3.000E+000");
+    // An AC run's values show by the choices in any mode.
+    for (const int mode : {-1, kDynamicDc})
+        for (const auto& c : cases) {
+            WorkspaceState().dynamicMode.mode = mode;
+            EXPECT_EQ(FormatComplexValue(Choices(c.first, c.second), 3, 'E', 3.0, 4.0), c.printed)
+                << c.words << " in mode " << mode;
+        }
 }
 
 TEST_F(DynamicModeTest, EachModeCommandTogglesItsModeAndLeavesTheOther)
