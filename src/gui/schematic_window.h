@@ -154,6 +154,13 @@ public:
     // - File Link: the link of the part or grid text opens (app/item_modes.h FileLinkOnObject), or
     //   the box says why it cannot; a click on no item does nothing.
     void ModeClick(int mode, const CCirRecord* part, const CCirText* text, bool anything);
+    // Shows a part (or else a grid text) of the circuit: the window comes up at the circuit's own
+    // level, the item's page is shown with the item in the middle of its area, selected alone, and
+    // the page takes the focus. False when the item is no longer in the circuit.
+    bool ShowItem(const CCirRecord* object, const CCirText* text);
+    // Shows a line (from 1) of a text page of the circuit with the caret at its start. False when
+    // the window has no tab of that page or the page has no such line.
+    bool ShowTextLine(int section, int page, int line);
 
 protected:
     void ReleaseDocument() override;
