@@ -82,6 +82,8 @@
 #include "gui/windows_dialog.h"
 #include "app/component_palettes.h"
 #include "app/component_placing.h"
+#include "app/info_mode.h"
+#include "app/item_modes.h"
 #include "app/option_items.h"
 #include "app/toolbar_layout.h"
 #include "app/path_settings.h"
@@ -2144,8 +2146,24 @@ void CMainFrameWindow::ConnectTextWindow(CTxtFrame& text)
         connect(&frame->History(page), &CTextEditHistory::ModeClick, this, [this](int mode) {
             const CMainCommandRow* row = FindMainCommand(mode);
             const QString name = row ? QString::fromStdString(ModePromptName(row->prompt)) : QString("This mode");
-            SetStatusText(name + " of text windows is not available yet: Esc goes back to Select Mode.");
+            SetStatusText(mode == kModeInfo || mode == kModeHelp
+                              ? name + " of text windows acts on a double click on a line: Esc goes back to Select Mode."
+                              : name + " of text windows is not available yet: Esc goes back to Select Mode.");
         });
+        // A double click on a line of the circuit's text: the file or subcircuit the line names
+        // (Info), the help of its statement (Help).
+        connect(&frame->History(page), &CTextEditHistory::ModeDoubleClick, this,
+                [this, frame = QPointer<CTxtFrame>(frame), page](int mode, int line) {
+                    if (!frame || running_)
+                        return;
+                    const std::string text = frame->View().GetLine(line);
+                    if (mode == kModeHelp) {
+                        if (!ShowTextLineHelp(text))
+                            SetStatusText("No help topic belongs to this line.");
+                    } else if (page == 0 && !InfoOnTextLine(frame->Document(), frame->View().EditorText(), line).shown) {
+                        SetStatusText("Info Mode: this line names no file, library or subcircuit to open.");
+                    }
+                });
     }
 }
 

@@ -1,5 +1,6 @@
 #include "gui/schematic_window.h"
 
+#include "app/info_mode.h"
 #include "app/item_modes.h"
 #include "app/view_modes.h"
 #include "app/workspace.h"
@@ -787,8 +788,25 @@ void CCirFrame::ModeClick(int mode, const CCirRecord* part, const CCirText* text
             return;
         }
     }
-    GetPresenter().SetStatusText("Info Mode of schematic windows opens the level of a macro or subcircuit part while "
-                                 "an analysis is open; its other uses are not available yet.");
+    if (!anything)
+        return;
+    // At a level of the analysis nothing but its Macro parts opens (above).
+    if (shown != kCircuitLevel) {
+        GetPresenter().SetStatusText("At the level of a macro or subcircuit part Info Mode opens the levels of its "
+                                     "Macro parts only.");
+        return;
+    }
+    const CInfoResult result = InfoOnObject(*document_, record, text, shown);
+    if (result.action == CInfoAction::kEditPart && part) {
+        if (auto* view = qobject_cast<CCirView*>(Pages().currentWidget()))
+            view->EditComponent(*record);
+    } else if (result.action == CInfoAction::kShowSection) {
+        const int page = document_->circuit.FindSchematicPage(result.section);
+        ShowInPane(activePane_, result.section, std::max(page, 0));
+        LayoutPanes();
+    } else if (!result.shown && result.status == kStatusOk) {
+        GetPresenter().SetStatusText("Info Mode: the item clicked has no model, file, definition or subcircuit to show.");
+    }
 }
 
 bool CCirFrame::ShowTextLine(int section, int page, int line)

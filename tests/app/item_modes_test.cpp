@@ -1,8 +1,11 @@
 // Help and File Link modes without windows: the help topics of the component kinds, the topics of
 // dot commands at the start of a text (those schematics take, those text circuits take), and the
-// link texts as they are opened (web addresses as they are, files found beside the circuit).
+// link texts as they are opened (web addresses as they are, files found beside the circuit); the
+// help of a line of a text window; the subcircuit an X line calls, as Info Mode reads it.
+#include "app/info_mode.h"
 #include "app/item_modes.h"
 #include "components/comp_kind_table.h"
+#include "../support/recording_presenter.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 TEST(ItemModes, EachKindHasItsHelpTopic)
 {
@@ -88,4 +92,47 @@ TEST(ItemModes, ALinkTextIsAWebAddressOrAFileBesideTheCircuit)
     EXPECT_TRUE(IsWebAddress("https:x"));
     EXPECT_FALSE(IsWebAddress("file:///x"));
     std::filesystem::remove_all(dir);
+}
+
+TEST(ItemModes, ALineOfATextWindowOpensTheHelpOfItsStatementOrOfItsElement)
+{
+    testdoubles::RecordingPresenter presenter;
+    CPresenter* previous = SetPresenter(&presenter);
+    const struct {
+        const char* line;
+        int topic;   // 0: none opens
+    } cases[] = {
+        {".TRAN 1u 1m", 7006},
+        // An element by its letter: the first kind of that SPICE letter (V: Battery, R: Resistor).
+        {"V1 IN 0 DC 1", CompKindHelpId(1)},
+        {"  r1 1 2 1k", CompKindHelpId(2)},
+        // A command schematics take but text circuits do not, a comment, nothing.
+        {".MACRO X Y", 0},
+        {"* a comment", 0},
+        {"", 0},
+    };
+    for (const auto& c : cases) {
+        presenter.helpTopicsShown.clear();
+        EXPECT_EQ(ShowTextLineHelp(c.line), c.topic != 0) << c.line;
+        EXPECT_EQ(presenter.helpTopicsShown, c.topic ? std::vector<int>{c.topic} : std::vector<int>{}) << c.line;
+    }
+    SetPresenter(previous);
+}
+
+TEST(ItemModes, AnXLineNamesItsSubcircuitByItsLastWordBeforeItsParameters)
+{
+    const struct {
+        const char* line;
+        const char* name;
+    } cases[] = {
+        {"x1 in out mysub params: r=1 ; note", "MYSUB"},
+        {"X2\tA B\tSub2 TEXT: T=1", "SUB2"},
+        {"X3 A B C ; a comment of several words", "C"},
+        {"X4 A B SUB4   ", "SUB4"},
+        {"X5", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SubcktNameFromLine(c.line), c.name) << c.line;
+    }
 }

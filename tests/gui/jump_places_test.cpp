@@ -5,11 +5,22 @@
 //   (three_bad_lines.cir: R1 on line 3);
 // - a place that is gone (the part deleted, the circuit's window closed) says so in the error
 //   window and selects nothing;
+// - Info Mode on a schematic (jump_info.cir): a part's model in a library (D1: DMOD on line 4 of
+//   jump_models.lib), on the circuit's text page (D2: DLOCAL on line 3), a part without a model
+//   (R2: its parameters dialog), a grid text ".INC" (the include file opened; a file that is
+//   nowhere: "File not found 'nosuch.inc'." and no window), a Macro part outside an analysis (its
+//   macro section of the circuit shown on the pane, level_sections.cir; its macro file opened,
+//   level_div.cir and divmac.cir);
+// - a double click on a line of a text circuit in Info Mode (jump_calls.cir): an X line opens the
+//   library's subcircuit at its .SUBCKT line, a .LIB line the library; in Help Mode a dot command's
+//   line and an element's line open their help pages.
 // None of it changes a file.
 #include "box_answerer.h"
 #include "component_params_fixture.h"
+#include "app/view_modes.h"
 #include "gui/command_table.h"
 #include "gui/error_edit.h"
+#include "gui/help_window.h"
 #include "gui/main_frame_window.h"
 #include "gui/schematic_window.h"
 #include "gui/text_view.h"
@@ -17,8 +28,11 @@
 #include "text/txt_doc.h"
 
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +59,18 @@ protected:
     }
     // The window's page view shown now.
     CCirView* ShownView() const { return qobject_cast<CCirView*>(window_->Pages().currentWidget()); }
+    // Info Mode chosen, then a click on the item at the document point (zoom 1, no scrolling).
+    void InfoClickAt(QPoint point)
+    {
+        frame_->MdiArea().setActiveSubWindow(window_);
+        QApplication::processEvents();
+        if (Doc().mode != kModeInfo)
+            frame_->CommandAction(kModeInfo)->trigger();
+        ASSERT_EQ(Doc().mode, kModeInfo);
+        QTest::mouseClick(view_->viewport(), Qt::LeftButton, {}, point);
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
     // The text window on top: its file's name and the caret's line (from 1).
     std::pair<std::string, int> TopTextPlace() const
     {
@@ -133,6 +159,123 @@ TEST_F(JumpPlacesTest, AFailedStartOfATextCircuitPutsTheCaretOnTheLineOfItsError
     EXPECT_EQ(TopTextPlace(), std::make_pair(std::string("three_bad_lines.cir"), 3));
     EXPECT_EQ(frame_->TopTextFrame()->View().GetSelText(), "R1 IN OUT");
     EXPECT_EQ(PendingJump.kind, 0);
+}
+
+TEST_F(JumpPlacesTest, InfoModeShowsTheModelOfAPartWhereItStands)
+{
+    Fixture("jump_models.lib");
+    OpenPage(SavedCircuit("jump_info.cir"));
+    // In the library the text page names: its line 4.
+    InfoClickAt(PointOn(*PartNamed(Doc(), "D1")));
+    EXPECT_EQ(TopTextPlace(), std::make_pair(std::string("jump_models.lib"), 4)) << boxes_.AllTexts();
+
+    // On the circuit's text page: its line 3, the tab shown with the caret on it.
+    InfoClickAt(PointOn(*PartNamed(Doc(), "D2")));
+    auto* page = qobject_cast<QPlainTextEdit*>(window_->Pages().currentWidget());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->textCursor().blockNumber() + 1, 3);
+    EXPECT_EQ(page->textCursor().block().text().toStdString(), ".MODEL DLOCAL D(IS=1e-14)");
+
+    // A part that names no model: its parameters dialog.
+    window_->Pages().setCurrentWidget(view_);
+    bool asked = false;
+    {
+        CModalAnswer<CGetParametersDlg> answer([&asked](CGetParametersDlg& dialog) {
+            asked = true;
+            dialog.reject();
+        });
+        InfoClickAt(PointOn(*PartNamed(Doc(), "R2")));
+    }
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(boxes_.AllTexts(), "");
+    EXPECT_FALSE(Doc().changed);
+}
+
+TEST_F(JumpPlacesTest, InfoModeOnAnIncludeGridTextOpensItsFileOrSaysItIsNowhere)
+{
+    Fixture("jump_models.lib");
+    Fixture("jump_parts.inc");
+    OpenPage(SavedCircuit("jump_info.cir"));
+    InfoClickAt(PointOnText(".INC jump_parts.inc"));
+    EXPECT_EQ(TopTextPlace(), std::make_pair(std::string("jump_parts.inc"), 1)) << boxes_.AllTexts();
+
+    frame_->MdiArea().setActiveSubWindow(window_);
+    const int windows = static_cast<int>(frame_->MdiArea().subWindowList().size());
+    InfoClickAt(PointOnText(".INC nosuch.inc"));
+    ASSERT_EQ(boxes_.Texts().size(), 1u);
+    EXPECT_NE(boxes_.Texts()[0].find("File not found 'nosuch.inc'."), std::string::npos) << boxes_.AllTexts();
+    EXPECT_EQ(static_cast<int>(frame_->MdiArea().subWindowList().size()), windows);
+}
+
+TEST_F(JumpPlacesTest, InfoModeOnAMacroOutsideAnAnalysisShowsItsSectionOrItsFile)
+{
+    // A macro section of the circuit's own: on the window's pane, at the circuit's level.
+    OpenPage(SavedCircuit("level_sections.cir"));
+    InfoClickAt(PointOn(*PartNamed(Doc(), "X1")));
+    CCirView* shown = ShownView();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->Section(), 1);
+    EXPECT_EQ(std::string(Doc().circuit.GetSectionName(shown->Section())), "DIVMAC");
+    EXPECT_EQ(window_->ShownLevel(), kCircuitLevel);
+    EXPECT_EQ(boxes_.AllTexts(), "");
+}
+
+TEST_F(JumpPlacesTest, InfoModeOnAMacroOfAFileOpensTheFile)
+{
+    const std::string macro = SavedCircuit("divmac.cir");
+    OpenPage(SavedCircuit("level_div.cir"));
+    InfoClickAt(PointOn(*PartNamed(Doc(), "X1")));
+    CCircuitFrame* top = frame_->TopCircuitFrame();
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->CircuitDocument().path, macro);
+    EXPECT_NE(top, window_);
+    EXPECT_EQ(boxes_.AllTexts(), "");
+}
+
+TEST_F(JumpPlacesTest, ADoubleClickOnALineOfATextCircuitOpensWhatItNamesOrItsHelp)
+{
+    Fixture("jump_models.lib");
+    const std::string circuit = Fixture("jump_calls.cir");
+    app_.InitInstance({circuit}, -1);
+    QApplication::processEvents();
+    frame_ = app_.Frame();
+    CTxtFrame* text = frame_->TopTextFrame();
+    ASSERT_NE(text, nullptr);
+    const auto doubleClickLine = [&](int line) {
+        frame_->MdiArea().setActiveSubWindow(text);
+        CTxtView& view = text->View();
+        view.SetSel(view.LineIndex(line), view.LineIndex(line));
+        const QPoint at = view.CharToPoint(view.LineIndex(line)) + QPoint(3, 3);
+        QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+        QApplication::processEvents();
+    };
+    frame_->CommandAction(kModeInfo)->trigger();
+    ASSERT_EQ(text->Document().mode, kModeInfo);
+    // X1 IN OUT JUMPSUB (line 4, from 0 3): the subcircuit's .SUBCKT line, 7 of the library.
+    doubleClickLine(3);
+    EXPECT_EQ(TopTextPlace(), std::make_pair(std::string("jump_models.lib"), 7)) << boxes_.AllTexts();
+    // .LIB "jump_models.lib" (line 2): the library.
+    frame_->TopTextFrame()->close();
+    QApplication::processEvents();
+    doubleClickLine(1);
+    EXPECT_EQ(TopTextPlace(), std::make_pair(std::string("jump_models.lib"), 1)) << boxes_.AllTexts();
+    frame_->TopTextFrame()->close();
+    QApplication::processEvents();
+
+    frame_->MdiArea().setActiveSubWindow(text);
+    frame_->CommandAction(kModeHelp)->trigger();
+    ASSERT_EQ(text->Document().mode, kModeHelp);
+    const auto helpPage = [this] {
+        return frame_->HelpWindow() ? frame_->HelpWindow()->Browser().source().toString().toStdString() : "";
+    };
+    doubleClickLine(4);   // .TRAN 1u 1m
+    EXPECT_NE(helpPage().find("dot_commands.html#tran"), std::string::npos) << helpPage();
+    doubleClickLine(2);   // V1 IN 0 DC 1
+    EXPECT_NE(helpPage().find("components.html#sources"), std::string::npos) << helpPage();
+    if (frame_->HelpWindow())
+        frame_->HelpWindow()->close();
+    EXPECT_EQ(boxes_.AllTexts(), "");
 }
 
 } // namespace
