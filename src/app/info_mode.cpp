@@ -308,7 +308,7 @@ CInfoResult WavInfo(CCTDoc& doc, CCirRecord& part)
     CSourceCurve curve;
     CWavFormat format;
     std::string reason;
-    if (!ReadSourceCurveFile(path, "", 1, 1.0, curve, &format, reason))
+    if (!ReadSourceCurveFile(path, "", 0, 1.0, curve, &format, reason))
         return Failure("The WAV file '" + path + "' cannot be read: " + reason);
     std::ostringstream text;
     text << "WAV file '" << path << "': " << (format.encoding == 3 ? "floating-point" : "PCM") << ", "
