@@ -172,19 +172,31 @@ void ForEachTextPage(const CCTDoc& doc, int section, Visit visit)
             return;
 }
 
-// The data file of a file source (FILE, quotes removed; a User source's with ".USR"), from the
-// data folders, beside the circuit first.
-CInfoResult OpenDataFile(CCTDoc& doc, CCirRecord& part, int kind)
+// The data file that a file source's FILE names (quotes removed; the extension added unless the
+// name has it), from the data folders, beside the circuit first. False after the message.
+bool FindDataFile(CCTDoc& doc, CCirRecord& part, const char* extension, std::string* path)
 {
     std::string name = Unquoted(AttrText(doc, part, kAttrFile));
-    if (name.empty())
-        return Failure("The part " + part.GetAttrValue(CirAttr(kAttrPart)) + " names no file: its FILE attribute is empty.");
-    if (kind == kKindUserSource && !HasExtension(name, ".usr"))
-        name += ".USR";
-    std::string path;
+    if (name.empty()) {
+        Failure("The part " + part.GetAttrValue(CirAttr(kAttrPart)) + " names no file: its FILE attribute is empty.");
+        return false;
+    }
+    if (extension && !HasExtension(name, extension))
+        name += UpperCopy(extension);
     const std::string folder = Folder(doc);
-    if (FindFileInPaths(path, name.c_str(), kPathKindData, FolderOrNull(folder), nullptr) != 0)
-        return Missing(name);
+    if (FindFileInPaths(*path, name.c_str(), kPathKindData, FolderOrNull(folder), nullptr) != 0) {
+        Missing(name);
+        return false;
+    }
+    return true;
+}
+
+// The data file of a file source (a User source's with ".USR") in a text window.
+CInfoResult OpenDataFile(CCTDoc& doc, CCirRecord& part, int kind)
+{
+    std::string path;
+    if (!FindDataFile(doc, part, kind == kKindUserSource ? ".usr" : nullptr, &path))
+        return Reported();
     return Shown(ShowFileLine(path, 1));
 }
 
@@ -296,15 +308,9 @@ CInfoResult SubcktInfo(CCTDoc& doc, CCirRecord& part)
 // What the WAV file of a WAV File Source holds.
 CInfoResult WavInfo(CCTDoc& doc, CCirRecord& part)
 {
-    std::string name = Unquoted(AttrText(doc, part, kAttrFile));
-    if (name.empty())
-        return Failure("The part " + part.GetAttrValue(CirAttr(kAttrPart)) + " names no file: its FILE attribute is empty.");
-    if (!HasExtension(name, ".wav"))
-        name += ".WAV";
     std::string path;
-    const std::string folder = Folder(doc);
-    if (FindFileInPaths(path, name.c_str(), kPathKindData, FolderOrNull(folder), nullptr) != 0)
-        return Missing(name);
+    if (!FindDataFile(doc, part, ".wav", &path))
+        return Reported();
     CSourceCurve curve;
     CWavFormat format;
     std::string reason;

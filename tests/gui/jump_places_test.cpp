@@ -7,7 +7,8 @@
 //   window and selects nothing;
 // - Info Mode on a schematic (jump_info.cir): a part's model in a library (D1: DMOD on line 4 of
 //   jump_models.lib), on the circuit's text page (D2: DLOCAL on line 3), a part without a model
-//   (R2: its parameters dialog), a grid text ".INC" (the include file opened; a file that is
+//   (R2: its parameters dialog), a stimulus's .DEFINE (U1: ST1 on line 4 of the text page; U2's
+//   NOSTIM is nowhere and says so), a grid text ".INC" (the include file opened; a file that is
 //   nowhere: "File not found 'nosuch.inc'." and no window), a Macro part outside an analysis (its
 //   macro section of the circuit shown on the pane, level_sections.cir; its macro file opened,
 //   level_div.cir and divmac.cir);
@@ -189,6 +190,26 @@ TEST_F(JumpPlacesTest, InfoModeShowsTheModelOfAPartWhereItStands)
     EXPECT_TRUE(asked);
     EXPECT_EQ(boxes_.AllTexts(), "");
     EXPECT_FALSE(Doc().changed);
+}
+
+TEST_F(JumpPlacesTest, InfoModeOnAStimulusGoesToItsDefineOrSaysItIsNowhere)
+{
+    Fixture("jump_models.lib");
+    OpenPage(SavedCircuit("jump_info.cir"));
+    InfoClickAt(PointOn(*PartNamed(Doc(), "U1")));
+    auto* page = qobject_cast<QPlainTextEdit*>(window_->Pages().currentWidget());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->textCursor().blockNumber() + 1, 4);
+    EXPECT_EQ(page->textCursor().block().text().toStdString(), ".define ST1");
+    EXPECT_EQ(boxes_.AllTexts(), "");
+
+    window_->Pages().setCurrentWidget(view_);
+    InfoClickAt(PointOn(*PartNamed(Doc(), "U2")));
+    ASSERT_EQ(boxes_.Texts().size(), 1u);
+    EXPECT_NE(boxes_.Texts()[0].find("No .DEFINE statement of the circuit defines NOSTIM, which the COMMAND attribute of U2 "
+                                     "names."),
+              std::string::npos)
+        << boxes_.AllTexts();
 }
 
 TEST_F(JumpPlacesTest, InfoModeOnAnIncludeGridTextOpensItsFileOrSaysItIsNowhere)
