@@ -498,9 +498,6 @@ bool CPartParams::MissingModelName() const
     return Trimmed(copy_->GetAttrValue(CirAttr(kAttrModel))).empty();
 }
 
-namespace component_params {
-
-// The attribute that names the part's model, and the type it is looked up for; 0 and -1 for none.
 std::pair<int, int> ModelAttrAndType(const CCirRecord& copy, int kind)
 {
     const int type = KindModelType(kind);
@@ -511,8 +508,6 @@ std::pair<int, int> ModelAttrAndType(const CCirRecord& copy, int kind)
         return {kIoModel, kModelTypeUio};
     return {0, -1};
 }
-
-} // namespace component_params
 
 int CPartParams::ModelType() const
 {

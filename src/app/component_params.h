@@ -11,6 +11,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CCTDoc;
@@ -34,6 +35,11 @@ constexpr int kParamKindSubckt = 49;
 constexpr int kParamKindStim = 117;
 constexpr int kParamKindWavSource = 154;
 constexpr int kParamKindCount = 156;
+
+// The attribute that names the model of a part of the kind (MODEL; TIMING MODEL on a part that has
+// no MODEL; I/O MODEL for a kind without a model type whose part has one) and the model type it is
+// looked up for; 0 and -1 when the part carries no model.
+std::pair<int, int> ModelAttrAndType(const CCirRecord& part, int kind);
 
 // "%ENo Model Name Given.": OK or a step on a part whose kind needs a model and has none.
 constexpr int kMsgNoModelName = 14061;

@@ -223,6 +223,24 @@ bool HelpOnObject(const CCirRecord* part, const CCirText* text)
     return true;
 }
 
+bool ShowTextLineHelp(const std::string& line)
+{
+    int topic = SpiceHelpId(line, false);
+    const size_t start = line.find_first_not_of(" \t");
+    if (topic == 0 && start != std::string::npos && std::isalpha(static_cast<unsigned char>(line[start]))) {
+        const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(line[start])));
+        for (int row = 0; row < kCompKindRowCount && topic == 0; ++row) {
+            const char* prefix = CompKindInfo(row).prefix;
+            if (prefix && prefix[0] == letter && prefix[1] == '\0')
+                topic = CompKindHelpId(row);
+        }
+    }
+    if (topic == 0)
+        return false;
+    GetPresenter().ShowHelpContext(topic);
+    return true;
+}
+
 std::string HelpTopicPage(int topic)
 {
     if (topic == 0)

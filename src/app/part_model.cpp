@@ -130,7 +130,7 @@ std::string WithCrLf(std::string_view text)
 // The subcircuit of the name in a library's text, or in the libraries it names (at most depth
 // deep); the file it stands in goes to *file.
 bool FindSubcktInLibrary(const std::string& path, const std::string& name, int depth, std::string* text,
-                         std::string* file)
+                         std::string* file, int* line)
 {
     std::ifstream in(path, std::ios::binary);
     const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -139,6 +139,7 @@ bool FindSubcktInLibrary(const std::string& path, const std::string& name, int d
             *text = WithCrLf(std::string_view(source).substr(static_cast<size_t>(item.offset),
                                                              static_cast<size_t>(item.length)));
             *file = path;
+            *line = item.line;
             return true;
         }
     if (depth <= 0)
@@ -148,7 +149,7 @@ bool FindSubcktInLibrary(const std::string& path, const std::string& name, int d
         std::string named;
         if (item.kind == LibraryItemKind::kLibrary &&
             GetLibraryPath(named, KeepQuotedText(item.name.c_str()).c_str(), folder.c_str()) == 0 &&
-            FindSubcktInLibrary(named, name, depth - 1, text, file))
+            FindSubcktInLibrary(named, name, depth - 1, text, file, line))
             return true;
     }
     return false;
@@ -177,6 +178,8 @@ CSubcktSource FindSubcktSource(const CCTDoc& doc, int section, const std::string
                 source.text = WithCrLf(std::string_view(text).substr(static_cast<size_t>(item.offset),
                                                                      static_cast<size_t>(item.length)));
                 source.sourceLine = std::string("Source: Local page '") + owner->GetPageName(page) + "'";
+                source.page = page;
+                source.line = item.line;
             }
             if (item.kind == LibraryItemKind::kLibrary)
                 libraries.push_back(KeepQuotedText(item.name.c_str()));
@@ -189,8 +192,9 @@ CSubcktSource FindSubcktSource(const CCTDoc& doc, int section, const std::string
     for (const std::string& library : libraries) {
         std::string path, file;
         if (GetLibraryPath(path, library.c_str(), base.empty() ? nullptr : base.c_str()) == 0 &&
-            FindSubcktInLibrary(path, upper, kAkoDepthLimit, &source.text, &file)) {
+            FindSubcktInLibrary(path, upper, kAkoDepthLimit, &source.text, &file, &source.line)) {
             source.found = true;
+            source.file = file;
             source.sourceLine = "Source: Global library located at " + file;
             return source;
         }
@@ -205,7 +209,7 @@ CSubcktSource FindSubcktSource(const CCTDoc& doc, int section, const std::string
 }
 
 bool FindLibraryMacro(const CCTDoc& doc, int section, const std::string& name, std::string* statement,
-                      std::string* file)
+                      std::string* file, int* line)
 {
     const std::string wanted = UpperCopy(TrimmedCopy(name));
     if (wanted.empty())
@@ -219,6 +223,8 @@ bool FindLibraryMacro(const CCTDoc& doc, int section, const std::string& name, s
         *statement = hit.text;
     if (file)
         *file = hit.path;
+    if (line)
+        *line = hit.line;
     return true;
 }
 
@@ -648,6 +654,7 @@ void CGridModel::Clear()
     name_.clear();
     found_ = edited_ = protected_ = false;
     localPage_ = -1;
+    line_ = 0;
     file_.clear();
     form_ = CForm::kNone;
     binSet_.clear();
@@ -730,6 +737,7 @@ bool CGridModel::Load(CCTDoc& doc, int section, int type, const std::string& nam
         found_ = true;
         if (model_->expressions.empty())
             model_->expressions = entry.expressions;
+        line_ = entry.origin.line;
         if (entry.origin.level == 1 && entry.origin.page >= 0) {
             localPage_ = entry.origin.page;
         } else {

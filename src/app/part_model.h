@@ -85,6 +85,9 @@ struct CSubcktSource {
     bool local = false;     // it stands on a text page of the circuit
     std::string text;       // the definition from its .SUBCKT line through its .ENDS line, CR LF line ends
     std::string sourceLine; // "Source: Local page '%s'" or "Source: Global library located at %s"
+    int page = -1;          // the local page that holds it
+    std::string file;       // else the library file
+    int line = 0;           // its .SUBCKT line in that page or file (from 1)
 };
 // The subcircuit of the name (NAME; "Name" when empty) as the section sees it: on its text pages in
 // use, else in the libraries they name with .LIB (with the libraries those name) and the default
@@ -95,9 +98,10 @@ CSubcktSource FindSubcktSource(const CCTDoc& doc, int section, const std::string
 
 // The .MACRO statement of the macro name (any case) in the libraries the section sees: those its
 // text pages name with .LIB (and those they name) and the default library. The statement goes to
-// *statement and the library file to *file; false when no library holds one.
+// *statement, the library file to *file and its line (from 1) to *line; false when no library holds
+// one.
 bool FindLibraryMacro(const CCTDoc& doc, int section, const std::string& name, std::string* statement,
-                      std::string* file);
+                      std::string* file, int* line = nullptr);
 
 // Writes a subcircuit text (with what stands in front of it: comments, the subcircuits it calls)
 // into the section's circuit text: every subcircuit that the text defines, or that names lists,
@@ -197,6 +201,8 @@ public:
     bool Found() const { return found_; }
     // The statement stands on a text page of the circuit (the page index), else -1.
     int LocalPage() const { return localPage_; }
+    // The line of the statement in that page or in the library file (from 1); 0 when unknown.
+    int Line() const { return line_; }
     // The library file of a model from a library; empty otherwise.
     const std::string& LibraryFile() const { return file_; }
     // The "Source:" line: "Source: Global library located at %s" for a library's model, else
@@ -218,6 +224,7 @@ private:
     bool edited_ = false;
     bool protected_ = false;
     int localPage_ = -1;
+    int line_ = 0;
     std::string file_;
     CForm form_ = CForm::kNone;
     std::string binSet_;

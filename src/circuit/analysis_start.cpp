@@ -10,7 +10,6 @@
 #include "netlist/analysis_commands.h"
 #include "netlist/generation_steps.h"
 #include "netlist/run_object.h"
-#include "support/source_files.h"
 #include "platform/tick_count.h"
 #include "plots/g2d_doc.h"
 #include "plots/limits_data.h"
@@ -23,8 +22,6 @@
 #include "support/wait_dialog.h"
 
 #include <exception>
-
-CJumpLocation PendingJump;
 
 namespace {
 
@@ -85,21 +82,6 @@ bool HasLoopGainProbe(CThread& run)
 
 } // namespace
 
-const char* CJumpLocation::GetFileName() const
-{
-    if (sourceFile < 0)
-        return "";
-    const char* name = SourceFileName(sourceFile);
-    return name ? name : "";
-}
-
-int CJumpLocation::Go()
-{
-    // No window shows circuit places yet: the location is only consumed.
-    Clear();
-    return kStatusOk;
-}
-
 CCTDoc* ClearCurrentAnalysisDoc()
 {
     CCTDoc* circuit = WorkspaceState().runningCircuit;
@@ -146,7 +128,8 @@ int CCTDoc::RunAnalysisCommand(int kind, int probe)
             if (CThread* slotRun = SlotThread(index))
                 slotRun->analysisDocument = document;
         status = TryandRunAnAnalysis(*document, kind);
-        if (status != kStatusOk && PendingJump.kind != 0 && window)
+        // A failed start takes the user to the place of its first message.
+        if (status != kStatusOk && PendingJump.kind != 0 && (window || HasView()))
             PendingJump.Go();
         if (status == kStatusOk && probe)
             document->AnalysisWindowStep(kAnalysisStepEnterProbe, kind);

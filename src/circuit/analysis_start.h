@@ -8,6 +8,8 @@
 //       -> open numeric output -> modchk(27) -> tmpupd(27) -> by kind: transient matrix set-up,
 //          the window's limits -> close numeric output
 //       failure: report, end the analysis (closeallanalysisports(1)), forget the analysis document
+//     failure of a circuit that a window shows: the place of the run's first message
+//       (PendingJump, netlist/jump_location.h) is shown
 //   CCTDoc::closeallanalysisports(keepText): release every run, rewrite a text circuit's analysis
 //     statements (keepText 0), kind -1.
 //
@@ -15,12 +17,10 @@
 // workspace's current analysis (support/workspace_state.h); the kind lives in the run context of
 // that document (CANDoc::runContext), which every run of the analysis reads through Context().
 #pragma once
+#include "netlist/jump_location.h"
 
 class CCTDoc;
 class CG2DDoc;
-class CCirRecord;
-class CCirText;
-struct CCirAttrValue;
 
 // Steps of CG2DDoc::AnalysisWindowStep.
 constexpr int kAnalysisStepOpenNumericOutput = 1;
@@ -45,30 +45,6 @@ constexpr int kAnalysisKindDynamicDc = 7;
 // Forgets the current analysis document: the analysed circuit's run and the circuit itself let go of
 // it, and there is no analysed circuit any more. Returns the circuit that was analysed, or null.
 CCTDoc* ClearCurrentAnalysisDoc();
-
-// Where the last error of a run was found, shown after a failed start.
-struct CJumpLocation {
-    int kind = 0;                    // 0 none, 1 object, 2 grid text, 3 text page place, 4 limits row, 5 attribute
-    CCirRecord* object = nullptr;    // kinds 1 and 5
-    CCirAttrValue* attribute = nullptr;   // kind 5
-    CCirText* gridText = nullptr;    // kind 2
-    int position = 0;                // kind 3: character index; kind 4: column
-    CCTDoc* document = nullptr;
-    int sourceFile = -1;             // source-file index of the file to open; -1 none
-    int line = 0;
-    bool exact = false;
-    bool inLevel = false;
-    int section = 0;
-    int page = 0;
-
-    void Clear() { *this = CJumpLocation(); }
-    // The name of the source file; "" for none.
-    const char* GetFileName() const;
-    // Shows the place (no window shows places yet) and clears the location. 0.
-    int Go();
-};
-
-extern CJumpLocation PendingJump;
 
 // Prepares an analysis of the kind for the circuit (circuit/analysis_start.cpp): netlist, model
 // checks and temperatures at 27 degrees, the transient matrix set-up, then the window's own

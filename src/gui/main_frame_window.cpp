@@ -82,6 +82,8 @@
 #include "gui/windows_dialog.h"
 #include "app/component_palettes.h"
 #include "app/component_placing.h"
+#include "app/info_mode.h"
+#include "app/item_modes.h"
 #include "app/option_items.h"
 #include "app/toolbar_layout.h"
 #include "app/path_settings.h"
@@ -99,6 +101,7 @@
 #include "gui/schematic_find_dialog.h"
 #include "gui/schematic_print.h"
 #include "gui/schematic_window.h"
+#include "netlist/jump_location.h"
 #include "gui/slider_window.h"
 #include "support/program_info.h"
 #include "support/message_dialog.h"
@@ -2153,8 +2156,24 @@ void CMainFrameWindow::ConnectTextWindow(CTxtFrame& text)
         connect(&frame->History(page), &CTextEditHistory::ModeClick, this, [this](int mode) {
             const CMainCommandRow* row = FindMainCommand(mode);
             const QString name = row ? QString::fromStdString(ModePromptName(row->prompt)) : QString("This mode");
-            SetStatusText(name + " of text windows is not available yet: Esc goes back to Select Mode.");
+            SetStatusText(mode == kModeInfo || mode == kModeHelp
+                              ? name + " of text windows acts on a double click on a line: Esc goes back to Select Mode."
+                              : name + " of text windows is not available yet: Esc goes back to Select Mode.");
         });
+        // A double click on a line of the circuit's text: the file or subcircuit the line names
+        // (Info), the help of its statement (Help).
+        connect(&frame->History(page), &CTextEditHistory::ModeDoubleClick, this,
+                [this, frame = QPointer<CTxtFrame>(frame), page](int mode, int line) {
+                    if (!frame || running_)
+                        return;
+                    const std::string text = frame->View().GetLine(line);
+                    if (mode == kModeHelp) {
+                        if (!ShowTextLineHelp(text))
+                            SetStatusText("No help topic belongs to this line.");
+                    } else if (page == 0 && !InfoOnTextLine(frame->Document(), frame->View().EditorText(), line).shown) {
+                        SetStatusText("Info Mode: this line names no file, library or subcircuit to open.");
+                    }
+                });
     }
 }
 
@@ -2809,21 +2828,68 @@ void CMainFrameWindow::ClearErrors()
             frame->View().SetErrorLine(-1);
 }
 
-void CMainFrameWindow::GoToErrorPlace(const CErrorPlace& place)
+bool CMainFrameWindow::GoToErrorPlace(const CErrorPlace& place)
 {
     CTxtFrame* frame = OpenFile(place.file);
-    if (!frame)
-        return;
-    CTxtView& view = frame->View();
-    if (place.line < 1 || place.line > view.GetLineCount())
-        return;
+    return frame && ShowTextWindowLine(*frame, place.line);
+}
+
+bool CMainFrameWindow::ShowTextWindowLine(CTxtFrame& frame, int line)
+{
+    CTxtView& view = frame.View();
+    if (line < 1 || line > view.GetLineCount()) {
+        AddError("Line " + std::to_string(line) + " is beyond the end of " + frame.DocumentName().toStdString() + ".");
+        return false;
+    }
+    mdi_->setActiveSubWindow(&frame);
     // The whole statement of the line is selected, its continuation lines with it, and the line
     // shows in the error colour.
-    const std::unique_ptr<CTextFindTarget> target = MakeTextFindTarget(*frame);
+    const std::unique_ptr<CTextFindTarget> target = MakeTextFindTarget(frame);
     if (CTextFindPage* page = target->Page(0, 0))
-        FindAndSelect(*page, place.line - 1);
-    view.SetErrorLine(place.line - 1);
+        FindAndSelect(*page, line - 1);
+    view.SetErrorLine(line - 1);
     view.setFocus();
+    return true;
+}
+
+int CMainFrameWindow::ShowPlace(const CJumpLocation& place)
+{
+    // The window of the place's document; none when the document is no longer open.
+    CCircuitFrame* window = nullptr;
+    for (QMdiSubWindow* sub : mdi_->subWindowList())
+        if (CCircuitFrame* frame = LiveCircuitFrame(sub); frame && place.document && &frame->CircuitDocument() == place.document)
+            window = frame;
+    std::string gone;
+    if (place.kind == 1 || place.kind == 2 || place.kind == 5) {
+        auto* schematic = qobject_cast<CCirFrame*>(window);
+        if (!schematic)
+            gone = "The circuit that the message is about is no longer open.";
+        else if (!schematic->ShowItem(place.object, place.gridText))
+            gone = "The part or text that the message is about is no longer in the circuit.";
+    } else if (place.kind == 3 && place.sourceFile < 0) {
+        // A line of the document's own text: a text page of a schematic, a text circuit's text.
+        if (auto* schematic = qobject_cast<CCirFrame*>(window)) {
+            if (!schematic->ShowTextLine(place.section, place.page, place.line))
+                gone = "The line that the message is about is no longer on its text page.";
+        } else if (auto* text = dynamic_cast<CTxtFrame*>(window)) {
+            if (!ShowTextWindowLine(*text, place.line))
+                return kStatusAlreadyReported;
+        } else {
+            gone = "The circuit that the message is about is no longer open.";
+        }
+    } else if (place.kind == 3) {
+        // A line of a file, opened when no window shows it: a schematic circuit comes up in its
+        // window, any other file with the caret on the line.
+        CCircuitFrame* frame = OpenCircuitFile(place.GetFileName());
+        if (!frame)
+            return kStatusAlreadyReported;
+        if (auto* text = dynamic_cast<CTxtFrame*>(frame); text && !ShowTextWindowLine(*text, std::max(place.line, 1)))
+            return kStatusAlreadyReported;
+    }
+    if (gone.empty())
+        return kStatusOk;
+    AddError(gone);
+    return kStatusAlreadyReported;
 }
 
 bool CMainFrameWindow::IsErrorBarVisible() const

@@ -47,6 +47,7 @@ class QAction;
 class CErrorEdit;
 struct CErrorEntry;
 struct CErrorPlace;
+struct CJumpLocation;
 struct CMessageSource;
 class QLabel;
 class QMenu;
@@ -228,6 +229,12 @@ public:
     // A message of the message routine: shown (the window too, when no box was shown for it),
     // followed by an empty line, its lines pointing at the file line it came from.
     void AddError(const CErrorEntry& entry);
+    // Takes the user to the place a run's message is about (netlist/jump_location.h; the
+    // presenter's ShowPlace): a part or grid text selected and scrolled into view on its page of
+    // the circuit's window, a line of a text circuit or file with the caret on it (the file opened
+    // when no window shows it). A place that is gone says so in the error window. 0, or
+    // kStatusAlreadyReported.
+    int ShowPlace(const CJumpLocation& place);
     void ClearErrors();
     bool IsErrorBarVisible() const;
     bool IsPanelVisible() const;
@@ -449,8 +456,11 @@ private:
     // Shows a text in the status pane without making it the pane's own (a prompt).
     void ShowInStatusPane(const QString& text);
     // Takes the user to the place of an error-window line: its file opened or brought up, the line
-    // selected.
-    void GoToErrorPlace(const CErrorPlace& place);
+    // selected. False after the reported failure (a file that does not open, a line beyond its end).
+    bool GoToErrorPlace(const CErrorPlace& place);
+    // The line (from 1) of the text window selected with its statement and marked as the error
+    // line, the window brought up; a line beyond the text's end says so in the error window: false.
+    bool ShowTextWindowLine(CTxtFrame& frame, int line);
     CWindowsDialogState windowsDialog_;   // the Windows dialog's sort column and column share
     // The graphic objects Edit > Cut and Copy took from an analysis window, for Paste into any.
     CObjectClipboard objectClipboard_;

@@ -209,6 +209,11 @@ void CQtPresenter::AddError(const CErrorEntry& entry)
     frame_.AddError(entry);
 }
 
+int CQtPresenter::ShowPlace(const CJumpLocation& place)
+{
+    return frame_.ShowPlace(place);
+}
+
 bool CQtPresenter::IsErrorBarVisible()
 {
     return frame_.IsErrorBarVisible();

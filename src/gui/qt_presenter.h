@@ -22,6 +22,7 @@ public:
     int PlainMessageBox(const char* text, const char* title, int style) override;
 
     void AddError(const CErrorEntry& entry) override;
+    int ShowPlace(const CJumpLocation& place) override;
     bool IsErrorBarVisible() override;
     bool ErrorBarHasText() override;
 

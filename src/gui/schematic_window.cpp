@@ -1,5 +1,6 @@
 #include "gui/schematic_window.h"
 
+#include "app/info_mode.h"
 #include "app/item_modes.h"
 #include "app/view_modes.h"
 #include "app/workspace.h"
@@ -11,6 +12,7 @@
 #include "gui/draw_fonts.h"
 #include "gui/file_dialogs.h"
 #include "gui/font_page.h"
+#include "gui/page_geometry.h"
 #include "gui/page_view.h"
 #include "support/recent_list.h"
 #include "gui/text_view.h"
@@ -20,6 +22,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QMdiArea>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -785,8 +788,80 @@ void CCirFrame::ModeClick(int mode, const CCirRecord* part, const CCirText* text
             return;
         }
     }
-    GetPresenter().SetStatusText("Info Mode of schematic windows opens the level of a macro or subcircuit part while "
-                                 "an analysis is open; its other uses are not available yet.");
+    if (!anything)
+        return;
+    // At a level of the analysis nothing but its Macro parts opens (above).
+    if (shown != kCircuitLevel) {
+        GetPresenter().SetStatusText("At the level of a macro or subcircuit part Info Mode opens the levels of its "
+                                     "Macro parts only.");
+        return;
+    }
+    const CInfoResult result = InfoOnObject(*document_, record, text, shown);
+    if (result.action == CInfoAction::kEditPart && part) {
+        if (auto* view = qobject_cast<CCirView*>(Pages().currentWidget()))
+            view->EditComponent(*record);
+    } else if (result.action == CInfoAction::kShowSection) {
+        const int page = document_->circuit.FindSchematicPage(result.section);
+        ShowInPane(activePane_, result.section, std::max(page, 0));
+        LayoutPanes();
+    } else if (!result.shown && result.status == kStatusOk) {
+        GetPresenter().SetStatusText("Info Mode: the item clicked has no model, file, definition or subcircuit to show.");
+    }
+}
+
+bool CCirFrame::ShowTextLine(int section, int page, int line)
+{
+    if (!document_)
+        return false;
+    if (shownLevel_.level != kCircuitLevel)
+        SwitchToLevel(kCircuitLevel);
+    auto* text = dynamic_cast<CPageTextTab*>(PageTab(section, page));
+    if (!text || line < 1 || line > text->document()->blockCount())
+        return false;
+    if (QMdiArea* area = mdiArea())
+        area->setActiveSubWindow(this);
+    Pages().setCurrentWidget(text);
+    QTextCursor cursor(text->document()->findBlockByNumber(line - 1));
+    text->setTextCursor(cursor);
+    text->ensureCursorVisible();
+    text->setFocus();
+    return true;
+}
+
+bool CCirFrame::ShowItem(const CCirRecord* object, const CCirText* text)
+{
+    if (!document_ || (!object && !text))
+        return false;
+    // The item is looked for by its address alone: one that was deleted is not read.
+    bool present = false;
+    CCircuit& circuit = document_->circuit;
+    for (CLinkNode* node = circuit.objectList.head; node && object && !present; node = node->next)
+        present = ObjectOfNode(node) == object;
+    for (CLinkNode* node = circuit.gridTextList.head; node && !object && !present; node = node->next)
+        present = GridTextOfNode(node) == text;
+    if (!present)
+        return false;
+    if (shownLevel_.level != kCircuitLevel)
+        SwitchToLevel(kCircuitLevel);
+    if (QMdiArea* area = mdiArea())
+        area->setActiveSubWindow(this);
+    const int section = object ? object->section : text->section;
+    const int page = object ? object->page : text->page;
+    const QPoint where = object ? ObjectPosition(*object) : QPoint(text->x, text->y);
+    CCirView* any = nullptr;
+    for (int i = 0; i < Pages().count() && !any; ++i)
+        any = qobject_cast<CCirView*>(Pages().widget(i));
+    CCirView* view = any ? any->ShowFlag(section, page, where) : nullptr;
+    if (!view)
+        return false;
+    CPageItems items;
+    if (object)
+        items.objects.push_back(const_cast<CCirRecord*>(object));
+    else
+        items.texts.push_back(const_cast<CCirText*>(text));
+    view->SetSelection(items);
+    view->setFocus();
+    return true;
 }
 
 bool CCirFrame::CanChangeTextPageFont() const

@@ -147,13 +147,21 @@ public:
     // A click of Info, Help or File Link Mode on a page of the window (of the circuit or of a level's
     // drawing), on the part or grid text there (anything: an item at all was hit):
     // - Info: while an analysis is open a Macro part (of the circuit or of a level's drawing) or a
-    //   Subckt part of the circuit opens its level; anything else says in the status bar what Info
-    //   Mode does here;
+    //   Subckt part of the circuit opens its level; at the circuit's level any other item shows what
+    //   app/info_mode.h InfoOnObject finds (or the part's parameters dialog, or a macro section on
+    //   the pane); an item with nothing to show says so in the status bar;
     // - Help: a part opens the help page of its kind, a grid text with a dot command that command's
     //   (app/item_modes.h HelpOnObject); anything else shows the mode's prompt in the status bar;
     // - File Link: the link of the part or grid text opens (app/item_modes.h FileLinkOnObject), or
     //   the box says why it cannot; a click on no item does nothing.
     void ModeClick(int mode, const CCirRecord* part, const CCirText* text, bool anything);
+    // Shows a part (or else a grid text) of the circuit: the window comes up at the circuit's own
+    // level, the item's page is shown with the item in the middle of its area, selected alone, and
+    // the page takes the focus. False when the item is no longer in the circuit.
+    bool ShowItem(const CCirRecord* object, const CCirText* text);
+    // Shows a line (from 1) of a text page of the circuit with the caret at its start. False when
+    // the window has no tab of that page or the page has no such line.
+    bool ShowTextLine(int section, int page, int line);
 
 protected:
     void ReleaseDocument() override;

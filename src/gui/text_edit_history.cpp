@@ -155,6 +155,12 @@ bool CTextEditHistory::eventFilter(QObject* watched, QEvent* event)
         if (watched == view_.viewport() && document_ && document_->mode != 0 && document_->mode != kModeSelect)
             Q_EMIT ModeClick(document_->mode);
         break;
+    case QEvent::MouseButtonDblClick:
+        // After the editor's own double click, which puts the caret on the word clicked.
+        if (watched == view_.viewport() && document_ && (document_->mode == kModeInfo || document_->mode == kModeHelp))
+            QMetaObject::invokeMethod(this, [this, mode = document_->mode] { Q_EMIT ModeDoubleClick(mode, view_.GetCaretLine()); },
+                                      Qt::QueuedConnection);
+        break;
     default: break;
     }
     return QObject::eventFilter(watched, event);

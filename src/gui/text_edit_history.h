@@ -46,6 +46,9 @@ Q_SIGNALS:
     void EscapePressed();
     // A click in the editor while the window is in the mode (a mode other than Select).
     void ModeClick(int mode);
+    // A double click in the editor while the window is in the mode (Info or Help): the line (from
+    // 0) that the click selected a word of.
+    void ModeDoubleClick(int mode, int line);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -20,6 +20,7 @@
 #include "netlist/netlist_keywords.h"
 #include "netlist/options_statement.h"
 #include "support/source_files.h"
+#include "netlist/jump_location.h"
 #include "netlist/run_object.h"
 #include "netlist/space_scan.h"
 #include "netlist/spice_lines.h"
@@ -346,6 +347,8 @@ int CThread::PrepareGeneration(int flags)
     errorText.clear();
     generationFailed = 0;
     errorStatus = 0;
+    // The first message of this generation is the place a failed start shows.
+    PendingJump.Clear();
     // The digital definitions name the generated and drawn definitions they belong to; every
     // generation makes them again (a generated definition freed below may come back at the address
     // of an old one).

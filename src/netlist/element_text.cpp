@@ -5,7 +5,6 @@
 #include "support/source_files.h"
 #include "netlist/define_table.h"
 #include "netlist/element_lines.h"
-#include "netlist/message_place.h"
 #include "netlist/run_object.h"
 #include "netlist/space_scan.h"
 #include "netlist/spice_text.h"
@@ -70,31 +69,11 @@ int ReadBracedGroup(CThread* run, CCirRecord* element, std::string& text, const 
     return kStatusOk;
 }
 
-void SetTextMessageSource(const CTextFile* source)
-{
-    if (!source)
-        return;
-    CMessagePlace& place = MessagePlace();
-    place = CMessagePlace{};
-    place.set = true;
-    place.object = source;
-    place.line = source->statementLine;
-    place.column = source->statementPos;
-    place.file = SourceFileName(source->sourceIndex);
-    place.placeKind = kPlaceTextFile;
-}
-
 // ---- the run object ----
 
 void CThread::GetCurrentOrigin(CSourceOrigin& origin) const
 {
     origin = CurrentLineOrigin();
-}
-
-void CThread::SetIncludeMessageSource(int index)
-{
-    if (index >= 0 && index < kIncludeStackSize)
-        SetTextMessageSource(&includeStack.entries[index]);
 }
 
 int CThread::ResolveFileArgument(char* buffer, const char* statement)

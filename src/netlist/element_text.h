@@ -5,7 +5,6 @@
 #include <string>
 
 class CCirRecord;
-class CTextFile;
 class CThread;
 
 // The index of "MAG", "DB", "DEG", "RAD" or "R_I" (0 to 4, compared exactly), else -1.
@@ -15,10 +14,6 @@ int AcOutputFormIndex(const char* word);
 // copied into text, braces included, and the cursor moved behind it. Otherwise 11900 "Expecting"
 // with "{" (no group) or "}" (not closed) is shown against the element, and 15055.
 int ReadBracedGroup(CThread* run, CCirRecord* element, std::string& text, const char** cursor);
-
-// Records the text source as the origin of the message being built (netlist/message_place.h): its
-// statement's line, its position, section and page, and its run's circuit document.
-void SetTextMessageSource(const CTextFile* source);
 
 // The line buffer size of a file argument.
 constexpr int kFileArgumentSize = 260;

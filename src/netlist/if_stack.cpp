@@ -254,6 +254,7 @@ void CIfStack::Report(CTextFile* source, const char* line, int status, const cha
     origin.kind = 2;
     origin.level = 1;
     origin.sourceIndex = source->sourceIndex;
+    origin.line = source->statementLine + 1;
     if (CRunMessageSite* site = RunMessageSite(run))
         site->SetMessageSource(&origin);
 }

@@ -263,6 +263,7 @@ void RecordTextSource(CThread* run, const CTextFile& source)
     origin.kind = 2;
     origin.level = 1;
     origin.sourceIndex = source.sourceIndex;
+    origin.line = source.statementLine + 1;
     if (CRunMessageSite* site = RunMessageSite(run))
         site->SetMessageSource(&origin);
 }

@@ -193,6 +193,7 @@ void RecordLineSource(CThread& run, const CSourceOrigin& origin)
     source.kind = 2;
     source.level = origin.level;
     source.sourceIndex = origin.file;
+    source.line = origin.line;
     run.SetMessageSource(&source);
 }
 

@@ -626,11 +626,12 @@ public:
     // level may need: those of the run section's libraries, of the circuit's own file while a macro
     // section is worked on, and of a macro level's file. 0 or the failing status.
     int LoadLibraryDefinitions(int level);
-    // Records where the message being built comes from (netlist/message_place.h): an element's
-    // origin goes to SetElementMessageSource, a netlist line fills the record; nothing when it is
-    // already set.
-    using CRunMessageSite::SetMessageSource;
-    void SetMessageSource(const CSourceOrigin& origin);
+    // Fills the pending jump (netlist/jump_location.h) with where the message being reported comes
+    // from, unless it is filled already: a line of netlist text (kind 2) by its file, or the
+    // document of its level; a part or a grid text by where it stands (only while an analysis of
+    // the run's circuit starts or is open).
+    void SetMessageSource(const CMessageSource* source) override;
+    void SetElementMessageSource(CCirObject* part, CCirText* gridText) override;
 
     // ---- end: Definitions of a circuit section ----
 
@@ -761,8 +762,6 @@ public:
     // Element-line utilities (netlist/element_text.h).
     // The origin of the line being read (CurrentLineOrigin).
     void GetCurrentOrigin(CSourceOrigin& origin) const;
-    // SetTextMessageSource for include entry index.
-    void SetIncludeMessageSource(int index);
     // The file argument of the statement (ParseFileArgument) looked up in the library folders, into a
     // buffer of kFileArgumentSize bytes. 0, or 15055 after the failure was shown (unless messages are
     // suppressed).

@@ -3,10 +3,8 @@
 #include "netlist/search_paths.h"
 #include "support/cir_object.h"
 #include "circuit/circuit_doc.h"
-#include "support/circuit_path.h"
 #include "netlist/define_table.h"
 #include "netlist/grid_text_statements.h"
-#include "netlist/message_place.h"
 #include "netlist/netlist_keywords.h"
 #include "netlist/run_object.h"
 #include "support/source_files.h"
@@ -325,39 +323,3 @@ int CThread::LoadLibraryDefinitions(int level)
     return status;
 }
 
-void CThread::SetMessageSource(const CSourceOrigin& origin)
-{
-    CMessagePlace& place = MessagePlace();
-    if (place.set)
-        return;
-    if (origin.kind == 1 || origin.kind == 4) {
-        SetElementMessageSource(const_cast<CCirObject*>(static_cast<const CCirObject*>(origin.object)), nullptr);
-        return;
-    }
-    if (origin.kind != 2)
-        return;
-    const auto fileRecord = [&place](const char* file) {
-        place.document = nullptr;
-        place.file = file ? file : "";
-        place.placeKind = IsCircuitPath(file) ? kPlaceCircuitFile : kPlaceTextFile;
-    };
-    const CNetLevel* level = GetNetLevel(origin.level);
-    if (origin.file != -1) {
-        fileRecord(SourceFileName(origin.file));
-    } else if (origin.level <= 0 || !level) {
-        const CNetLevel* global = GetNetLevel(0);
-        fileRecord(global ? SourceFileName(global->sourceFile) : "");
-        place.placeKind = kPlaceTextFile;
-    } else if (level->contentRun && level->contentRun->circuitDocument) {
-        place.document = level->contentRun->circuitDocument;
-        place.file.clear();
-        place.placeKind = 0;
-    } else {
-        fileRecord(SourceFileName(level->sourceFile));
-    }
-    place.object = origin.object;
-    place.line = origin.line;
-    place.column = origin.column;
-    place.set = true;
-    SetElementMessageSource(nullptr, nullptr);
-}

@@ -16,6 +16,7 @@ class CMDIView;
 class CMessageDlg;
 class CThread;
 class CWnd;
+struct CJumpLocation;
 struct CMessageSource;
 
 // One entry of the error window.
@@ -55,6 +56,10 @@ public:
     virtual CWnd* WindowFromHandle(void* handle) { return nullptr; }
     virtual void BringToFront(CMDIView* view) {}
     virtual void DisableMainFrame() {}
+    // Takes the user to the place (netlist/jump_location.h): the part or grid text selected on its
+    // page, the line of a text with the caret on it. 0, or the status after the reported failure (a
+    // place that is gone, a file that cannot be opened). No window shows anything: 0.
+    virtual int ShowPlace(const CJumpLocation& place) { return 0; }
     virtual void EnableMainFrame() {}
 
     // Help: the help text of a help id ("" when none), the syntax topic of a message id (0 when

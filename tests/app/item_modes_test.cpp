@@ -1,16 +1,25 @@
 // Help and File Link modes without windows: the help topics of the component kinds, the topics of
 // dot commands at the start of a text (those schematics take, those text circuits take), and the
-// link texts as they are opened (web addresses as they are, files found beside the circuit).
+// link texts as they are opened (web addresses as they are, files found beside the circuit); the
+// help of a line of a text window; the subcircuit an X line calls, as Info Mode reads it; what
+// Info Mode tells of a WAV File Source.
+#include "app/info_mode.h"
 #include "app/item_modes.h"
+#include "circuit/circuit_doc.h"
 #include "components/comp_kind_table.h"
+#include "support/cir_object.h"
+#include "support/status_codes.h"
+#include "../support/recording_presenter.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 TEST(ItemModes, EachKindHasItsHelpTopic)
 {
@@ -87,5 +96,102 @@ TEST(ItemModes, ALinkTextIsAWebAddressOrAFileBesideTheCircuit)
     }
     EXPECT_TRUE(IsWebAddress("https:x"));
     EXPECT_FALSE(IsWebAddress("file:///x"));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ItemModes, ALineOfATextWindowOpensTheHelpOfItsStatementOrOfItsElement)
+{
+    testdoubles::RecordingPresenter presenter;
+    CPresenter* previous = SetPresenter(&presenter);
+    const struct {
+        const char* line;
+        int topic;   // 0: none opens
+    } cases[] = {
+        {".TRAN 1u 1m", 7006},
+        // An element by its letter: the first kind of that SPICE letter (V: Battery, R: Resistor).
+        {"V1 IN 0 DC 1", CompKindHelpId(1)},
+        {"  r1 1 2 1k", CompKindHelpId(2)},
+        // A command schematics take but text circuits do not, a comment, nothing.
+        {".MACRO X Y", 0},
+        {"* a comment", 0},
+        {"", 0},
+    };
+    for (const auto& c : cases) {
+        presenter.helpTopicsShown.clear();
+        EXPECT_EQ(ShowTextLineHelp(c.line), c.topic != 0) << c.line;
+        EXPECT_EQ(presenter.helpTopicsShown, c.topic ? std::vector<int>{c.topic} : std::vector<int>{}) << c.line;
+    }
+    SetPresenter(previous);
+}
+
+TEST(ItemModes, AnXLineNamesItsSubcircuitByItsLastWordBeforeItsParameters)
+{
+    const struct {
+        const char* line;
+        const char* name;
+    } cases[] = {
+        {"x1 in out mysub params: r=1 ; note", "MYSUB"},
+        {"X2\tA B\tSub2 TEXT: T=1", "SUB2"},
+        {"X3 A B C ; a comment of several words", "C"},
+        {"X4 A B SUB4   ", "SUB4"},
+        {"X5", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SubcktNameFromLine(c.line), c.name) << c.line;
+    }
+}
+
+// Info Mode on a WAV File Source tells what its file holds (".WAV" added to its FILE, found beside
+// the circuit): a 16-bit mono PCM file of 4000 samples at 8000 per second is half a second; a file
+// that is nowhere says so.
+TEST(ItemModes, InfoOnAWavFileSourceTellsWhatItsFileHolds)
+{
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("ondrix_info_wav_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    {
+        const auto le = [](std::ofstream& out, uint32_t value, int bytes) {
+            for (int i = 0; i < bytes; ++i)
+                out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
+        };
+        const uint32_t frames = 4000;
+        std::ofstream out(dir / "tone.wav", std::ios::binary);
+        out << "RIFF";
+        le(out, 36 + frames * 2, 4);
+        out << "WAVEfmt ";
+        le(out, 16, 4);
+        le(out, 1, 2);       // PCM
+        le(out, 1, 2);       // one channel
+        le(out, 8000, 4);    // samples per second
+        le(out, 16000, 4);   // bytes per second
+        le(out, 2, 2);       // block
+        le(out, 16, 2);      // bits
+        out << "data";
+        le(out, frames * 2, 4);
+        for (uint32_t i = 0; i < frames; ++i)
+            le(out, i % 100, 2);
+    }
+    testdoubles::MessageEnvironment env;
+    CCTDoc doc{kDocSchematic};
+    doc.path = (dir / "c.cir").string();
+    CCirRecord part;
+    part.compKind = 154;
+    doc.circuit.SetObjectAttr(&part, CirAttr(kAttrPart), "W1", false);
+    doc.circuit.SetObjectAttr(&part, CirAttr(kAttrFile), "tone", false);
+    const CInfoResult shown = InfoOnObject(doc, &part, nullptr, 1);
+    EXPECT_TRUE(shown.shown);
+    ASSERT_EQ(env.presenter.boxes.size(), 1u);
+    const std::string& text = env.presenter.boxes[0].text;
+    EXPECT_NE(text.find("tone.wav': PCM, 1 channel, 8000 samples per second, 16 bits, 4000 samples (0.5 s)."),
+              std::string::npos) << text;
+
+    doc.circuit.SetObjectAttr(&part, CirAttr(kAttrFile), "nowhere", false);
+    const CInfoResult missing = InfoOnObject(doc, &part, nullptr, 1);
+    EXPECT_FALSE(missing.shown);
+    EXPECT_EQ(missing.status, kStatusAlreadyReported);
+    ASSERT_EQ(env.presenter.boxes.size(), 2u);
+    EXPECT_NE(env.presenter.boxes[1].text.find("File not found 'nowhere.WAV'."), std::string::npos)
+        << env.presenter.boxes[1].text;
     std::filesystem::remove_all(dir);
 }

@@ -455,9 +455,10 @@ TEST_F(EditCommandsTest, ModesOfTextWindowsToggleAndEscReturnsToSelect)
     EXPECT_TRUE(frame.CommandAction(kModeInfo)->isChecked());
     EXPECT_FALSE(frame.CommandAction(kModeSelect)->isChecked());
     EXPECT_EQ(prompt->text().toStdString(), "Info Mode");
-    // What a click does in the Info mode of a text window is not built: the status bar says so.
+    // Info Mode of a text window acts on a double click on a line: a click is told so.
     Click(child->View().viewport());
-    EXPECT_NE(frame.StatusText().toStdString().find("not available yet"), std::string::npos)
+    EXPECT_NE(frame.StatusText().toStdString().find("Info Mode of text windows acts on a double click on a line"),
+              std::string::npos)
         << frame.StatusText().toStdString();
 
     ASSERT_TRUE(frame.OnCommand(kCmdToggleMode));

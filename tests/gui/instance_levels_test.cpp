@@ -161,18 +161,6 @@ protected:
         QApplication::processEvents();
         QApplication::processEvents();
     }
-    // A point of the page view on the grid text of the circuit's page.
-    QPoint PointOnText(const std::string& text)
-    {
-        for (CLinkNode* node = Doc().circuit.gridTextList.head; node; node = node->next)
-            if (const CCirText* grid = GridTextOfNode(node); grid && grid->text == text)
-                for (int dy = -16; dy <= 16; dy += 2)
-                    for (int dx = -48; dx <= 48; dx += 2)
-                        if (view_->ItemAt(QPoint(grid->x + dx, grid->y + dy)) == grid)
-                            return QPoint(grid->x + dx, grid->y + dy);
-        ADD_FAILURE() << "no point on " << text;
-        return {};
-    }
     // The address the help window shows ("" while it is not open).
     std::string HelpShown() const
     {

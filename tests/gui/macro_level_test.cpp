@@ -233,11 +233,16 @@ TEST_F(MacroLevelTest, AnOrdinaryMacroLevelOpensWithoutAQuestion)
 {
     CBoxAnswerer boxes(kIdOk, true);
     OpenCircuit(false);
-    // Without an analysis there are no levels: Info Mode says what it does.
+    // Without an analysis there are no levels: Info Mode opens the macro's file in a window of its
+    // own, and the circuit's window stays at the circuit.
     InfoOnMacro();
     EXPECT_EQ(window_->ShownLevel(), kCircuitLevel);
-    EXPECT_NE(frame_->StatusText().toStdString().find("while an analysis is open"), std::string::npos)
-        << frame_->StatusText().toStdString();
+    CCircuitFrame* macro = frame_->TopCircuitFrame();
+    ASSERT_NE(macro, nullptr);
+    ASSERT_NE(macro, window_);
+    EXPECT_EQ(macro->CircuitDocument().path, macroPath_);
+    macro->close();
+    QApplication::processEvents();
 
     int prompts = 0;
     ASSERT_TRUE(RunTransient(&prompts)) << boxes.AllTexts();

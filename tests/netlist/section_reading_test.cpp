@@ -9,7 +9,10 @@
 #include "expr/expr_symbols.h"
 #include "models/library_index.h"
 #include "models/library_path.h"
-#include "netlist/message_place.h"
+#include "netlist/jump_location.h"
+#include "circuit/circuit_doc.h"
+#include "plots/analysis_doc.h"
+#include "support/message_source.h"
 #include "netlist/run_object.h"
 #include "support/source_files.h"
 #include "support/number_text.h"
@@ -68,7 +71,7 @@ protected:
         ResetLibraryFolders();
         SetLibraryIndexFolder("");
         ClearLibraryIndexCache();
-        ClearMessagePlace();
+        PendingJump.Clear();
         FreeExprSlots();
     }
     // Three sections; the first is a macro section, so the main section is 1.
@@ -317,35 +320,84 @@ TEST_F(SectionReadingTest, ResolvingALevelEvaluatesItsItemsInThePassAskedFor)
 
 // ---- where messages point ----
 
-TEST_F(SectionReadingTest, ANetlistLineOriginFillsTheMessagePlaceOnce)
+// A message about a part points at where the part stands: a drawn part by itself (its section and
+// page), a part read from a line of netlist text by that file and line; only while an analysis
+// of the run starts, and only the first message's.
+TEST_F(SectionReadingTest, AnElementMessageFillsThePendingJumpWithItsPlace)
+{
+    CCTDoc doc{kDocSchematic};
+    CANDoc analysis;
+    run.circuitDocument = &doc;
+    CCirRecord drawn;
+    drawn.section = 2;
+    drawn.page = 1;
+    CCirText text;
+    text.section = 1;
+    text.page = 3;
+
+    // No analysis: nothing.
+    run.SetElementMessageSource(&drawn, nullptr);
+    EXPECT_EQ(PendingJump.kind, 0);
+
+    run.analysisDocument = &analysis;
+    run.SetElementMessageSource(&drawn, nullptr);
+    EXPECT_EQ(PendingJump.kind, 1);
+    EXPECT_EQ(PendingJump.object, &drawn);
+    EXPECT_EQ(PendingJump.document, &doc);
+    EXPECT_EQ(PendingJump.section, 2);
+    EXPECT_EQ(PendingJump.page, 1);
+    // The first message's place stays.
+    run.SetElementMessageSource(nullptr, &text);
+    EXPECT_EQ(PendingJump.object, &drawn);
+
+    PendingJump.Clear();
+    run.SetElementMessageSource(nullptr, &text);
+    EXPECT_EQ(PendingJump.kind, 2);
+    EXPECT_EQ(PendingJump.gridText, &text);
+    EXPECT_EQ(PendingJump.section, 1);
+    EXPECT_EQ(PendingJump.page, 3);
+
+    PendingJump.Clear();
+    CCirRecord read;
+    read.origin.Set(2, 1, nullptr, 17, 0, SourceFileIndex("/work/a/parts.inc"));
+    run.SetElementMessageSource(&read, nullptr);
+    EXPECT_EQ(PendingJump.kind, 3);
+    EXPECT_STREQ(PendingJump.GetFileName(), "/work/a/parts.inc");
+    EXPECT_EQ(PendingJump.line, 17);
+    EXPECT_EQ(PendingJump.object, nullptr);
+
+    run.analysisDocument = nullptr;
+    run.circuitDocument = nullptr;
+}
+
+TEST_F(SectionReadingTest, ANetlistLineOriginFillsThePendingJumpOnce)
 {
     ASSERT_EQ(run.InitLevels(), kStatusOk);
     const int circuitFile = SourceFileIndex("/work/a/amp.cir");
     const int includeFile = SourceFileIndex("/work/a/parts.inc");
-    CSourceOrigin origin;
-    origin.Set(2, 1, &run, 12, 3, includeFile);
-    run.SetMessageSource(origin);
-    CMessagePlace& place = MessagePlace();
-    EXPECT_TRUE(place.set);
-    EXPECT_EQ(place.file, "/work/a/parts.inc");
-    EXPECT_EQ(place.placeKind, kPlaceTextFile);
+    CMessageSource origin{2, 1, includeFile, 12};
+    run.SetMessageSource(&origin);
+    CJumpLocation& place = PendingJump;
+    EXPECT_EQ(place.kind, 3);
+    EXPECT_STREQ(place.GetFileName(), "/work/a/parts.inc");
+    EXPECT_EQ(place.document, nullptr);
     EXPECT_EQ(place.line, 12);
-    EXPECT_EQ(place.column, 3);
 
     // Already set: a second origin changes nothing.
-    origin.Set(2, 1, nullptr, 40, 0, circuitFile);
-    run.SetMessageSource(origin);
+    origin = CMessageSource{2, 1, circuitFile, 40};
+    run.SetMessageSource(&origin);
     EXPECT_EQ(place.line, 12);
 
-    ClearMessagePlace();
-    run.SetMessageSource(origin);
-    EXPECT_EQ(place.placeKind, kPlaceCircuitFile);
+    place.Clear();
+    run.SetMessageSource(&origin);
+    EXPECT_STREQ(place.GetFileName(), "/work/a/amp.cir");
+    EXPECT_EQ(place.line, 40);
 
     // Other kinds leave the record alone.
-    ClearMessagePlace();
+    place.Clear();
     origin.kind = 6;
-    run.SetMessageSource(origin);
-    EXPECT_FALSE(MessagePlace().set);
+    run.SetMessageSource(&origin);
+    EXPECT_EQ(PendingJump.kind, 0);
 }
 
 } // namespace
