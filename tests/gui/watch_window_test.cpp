@@ -19,6 +19,7 @@
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
 #include "gui/breakpoints_dialog.h"
+#include "gui/circuit_frame.h"
 #include "gui/command_table.h"
 #include "gui/format_dialog.h"
 #include "gui/limits_window.h"
