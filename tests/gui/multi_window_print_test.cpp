@@ -19,6 +19,7 @@
 #include "support/status_codes.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QMdiArea>
