@@ -877,16 +877,16 @@ void ReadQuotedKey(std::string& text, const char* key, std::string* value, std::
     text.erase(pos, close + 1 - pos);
 }
 
-} // namespace
-
 // A file name of a batch line: a relative name is the circuit's neighbour.
-static std::string OutputBeside(const std::string& circuitPath, const std::string& output)
+std::string OutputBeside(const std::string& circuitPath, const std::string& output)
 {
     std::filesystem::path file(output);
     if (file.is_relative())
         file = std::filesystem::path(circuitPath).parent_path() / file;
     return file.string();
 }
+
+} // namespace
 
 // The image requests of a batch line, each its kind (BatchOutputRequest::kind) and switch, in the
 // order the line is read.

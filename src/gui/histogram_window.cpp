@@ -844,20 +844,24 @@ private:
     CMCDoc& doc_;
 };
 
+// Takes the histogram out of its circuit's list, which owns it.
+void DropFromCircuit(const CMCDoc& doc)
+{
+    if (CCTDoc* circuit = doc.circuitDocument;
+        circuit && doc.analysisKind >= 0 && doc.analysisKind < CCTDoc::kAnalysisKinds)
+        std::erase_if(circuit->histograms[static_cast<size_t>(doc.analysisKind)],
+                      [&doc](const std::unique_ptr<CMCDoc>& held) { return held.get() == &doc; });
+}
+
 } // namespace
 
 CMCFrame* CHistogramWindows::Open(CMCDoc& doc, CG2DDoc& analysis, QMdiArea& area)
 {
     auto* frame = new CMCFrame(doc, analysis, [this](CMCFrame* gone) {
         frames_.erase(std::remove(frames_.begin(), frames_.end(), gone), frames_.end());
-        if (gone == keeping_)
-            return;
         // The histogram goes with its window.
-        const CMCDoc* held = &gone->Document();
-        if (CCTDoc* circuit = held->circuitDocument;
-            circuit && held->analysisKind >= 0 && held->analysisKind < CCTDoc::kAnalysisKinds)
-            std::erase_if(circuit->histograms[static_cast<size_t>(held->analysisKind)],
-                          [held](const std::unique_ptr<CMCDoc>& doc) { return doc.get() == held; });
+        if (gone != keeping_)
+            DropFromCircuit(gone->Document());
     });
     frames_.push_back(frame);
     doc.shown = true;
@@ -937,17 +941,14 @@ CMCFrame* CHistogramWindows::FrameOf(const CMCDoc& doc) const
 void CHistogramWindows::OpenShown(CG2DDoc& analysis, QMdiArea& area)
 {
     for (CMCDoc* doc : ListOf(analysis))
-        if (doc->shown && !FrameOf(*doc)) {
-            doc->parent = &analysis;
+        if (doc->shown && !FrameOf(*doc))
             Open(*doc, analysis, area)->Gather();
-        }
 }
 
 CMCFrame* CHistogramWindows::Show(CMCDoc& doc, CG2DDoc& analysis, QMdiArea& area)
 {
     CMCFrame* frame = FrameOf(doc);
     if (!frame) {
-        doc.parent = &analysis;
         frame = Open(doc, analysis, area);
         frame->Gather();
     }
@@ -965,12 +966,8 @@ void CHistogramWindows::Hide(CMCDoc& doc)
 
 void CHistogramWindows::Delete(CMCDoc& doc)
 {
-    if (CMCFrame* frame = FrameOf(doc)) {
+    if (CMCFrame* frame = FrameOf(doc))
         delete frame;   // the histogram goes with it
-        return;
-    }
-    if (CCTDoc* circuit = doc.circuitDocument;
-        circuit && doc.analysisKind >= 0 && doc.analysisKind < CCTDoc::kAnalysisKinds)
-        std::erase_if(circuit->histograms[static_cast<size_t>(doc.analysisKind)],
-                      [&doc](const std::unique_ptr<CMCDoc>& held) { return held.get() == &doc; });
+    else
+        DropFromCircuit(doc);
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -140,31 +141,18 @@ std::string* AxisText(CMCDoc& doc, const std::string& key)
     return nullptr;
 }
 
-// Keys of older files that the histogram reads and a save does not write again.
-bool OldKey(const std::string& key)
-{
-    static constexpr const char* kOld[] = {"Expression", "Function", "Boolean", "Arg 0", "Arg 1", "Arg 2",
-                                           "Intervals"};
-    return std::any_of(std::begin(kOld), std::end(kOld),
-                       [&key](const char* old) { return strcasecmp(key.c_str(), old) == 0; });
-}
-
 // One key of a histogram's section; false when the histogram does not interpret it.
 bool ReadKey(CMCDoc& doc, CMCFileRecord& record, const std::string& key, const std::string& value,
              std::string& oldExpression, std::string& reason, bool& bad)
 {
     auto is = [&key](const char* name) { return strcasecmp(key.c_str(), name) == 0; };
     bad = false;
-    for (const CColorKey& entry : kWindowColorKeys)
-        if (is(entry.key)) {
-            bad = !ReadColor(value, doc.colors[static_cast<size_t>(entry.color)].color, reason);
-            return true;
-        }
-    for (const CColorKey& entry : kGraphColorKeys)
-        if (is(entry.key)) {
-            bad = !ReadColor(value, doc.colors[static_cast<size_t>(entry.color)].color, reason);
-            return true;
-        }
+    for (const auto& keys : {std::cref(kWindowColorKeys), std::cref(kGraphColorKeys)})
+        for (const CColorKey& entry : keys.get())
+            if (is(entry.key)) {
+                bad = !ReadColor(value, doc.colors[static_cast<size_t>(entry.color)].color, reason);
+                return true;
+            }
     if (std::string* text = AxisText(doc, key)) {
         *text = Unquoted(value);
         return true;
@@ -208,9 +196,12 @@ bool ReadKey(CMCDoc& doc, CMCFileRecord& record, const std::string& key, const s
     } else if (is("PMExpression")) {
         doc.expression = value;
     } else if (is("Expression")) {
+        // The curve of the function records of older files: kept as the file has it, with them.
         oldExpression = value;
+        return false;
     } else {
-        return OldKey(key);
+        // "Intervals" is written only to old versions and read by none.
+        return is("Intervals");
     }
     return true;
 }
