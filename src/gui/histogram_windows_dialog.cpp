@@ -2,16 +2,15 @@
 
 #include "app/window_positions.h"
 #include "gui/histogram_window.h"
+#include "gui/windows_dialog.h"
 #include "plots/g2d_doc.h"
 #include "plots/mc_doc.h"
 #include "support/text_copy.h"
 #include "support/text_scan.h"
 
-#include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <string>
@@ -26,38 +25,16 @@ CHistogramWindowsDlg::CHistogramWindowsDlg(CHistogramWindows& windows, CG2DDoc& 
 {
     setObjectName("histogramWindowsDialog");
     setWindowTitle("Windows");
-    list_ = new QTreeWidget(this);
-    list_->setObjectName(QString("histogram%1").arg(kHistogramWindowsList));
-    list_->setRootIsDecorated(false);
-    list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list_->setHeaderLabels({"Name"});
-    auto* column = new QVBoxLayout;
-    for (const auto& [id, text] : {std::pair{kHistogramWindowsActivate, "Activate"},
-                                   std::pair{kHistogramWindowsShow, "Show Window(s)"},
-                                   std::pair{kHistogramWindowsClose, "Close Window(s)"},
-                                   std::pair{kHistogramWindowsDelete, "Delete Window(s)"}}) {
-        auto* button = new QPushButton(text, this);
-        button->setObjectName(QString("histogram%1").arg(id));
-        column->addWidget(button);
-        buttons_[id] = button;
-    }
-    column->addStretch(1);
-    auto* close = new QPushButton("&Close", this);
-    close->setObjectName("closeButton");
-    auto* help = new QPushButton("&Help...", this);
-    help->setObjectName("helpButton");
-    help->setEnabled(false);   // the help file is not part of the program yet
-    column->addWidget(close);
-    column->addWidget(help);
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(list_, 1);
-    layout->addLayout(column);
+    list_ = BuildWindowListLayout(*this, "histogram", kHistogramWindowsList,
+                                  {{kHistogramWindowsActivate, "Activate"},
+                                   {kHistogramWindowsShow, "Show Window(s)"},
+                                   {kHistogramWindowsClose, "Close Window(s)"},
+                                   {kHistogramWindowsDelete, "Delete Window(s)"}},
+                                  buttons_);
     connect(buttons_[kHistogramWindowsActivate], &QPushButton::clicked, this, &CHistogramWindowsDlg::Activate);
     connect(buttons_[kHistogramWindowsShow], &QPushButton::clicked, this, &CHistogramWindowsDlg::ShowSelected);
     connect(buttons_[kHistogramWindowsClose], &QPushButton::clicked, this, &CHistogramWindowsDlg::CloseSelected);
     connect(buttons_[kHistogramWindowsDelete], &QPushButton::clicked, this, &CHistogramWindowsDlg::DeleteSelected);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(list_, &QTreeWidget::itemSelectionChanged, this, &CHistogramWindowsDlg::UpdateButtons);
     connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] {
         if (Selected().size() == 1) {
