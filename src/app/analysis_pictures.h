@@ -6,6 +6,7 @@
 #include <string>
 
 class CG2DDoc;
+class CMCDoc;
 
 class CAnalysisPictureExporter {
 public:
@@ -18,6 +19,10 @@ public:
     // PDF file pdfPath. printedTo receives the printer's name or the file; the result is an empty
     // text, or why nothing was printed.
     virtual std::string PrintAnalysis(CG2DDoc& analysis, const std::string& pdfPath, std::string* printedTo) = 0;
+    // Writes the picture of a histogram of the analysis ("/IH") with the values it holds, as its
+    // window draws it into pictures (the statistics below the graph when the histogram shows its
+    // values). An empty text, or why the file was not written.
+    virtual std::string ExportHistogramPicture(CMCDoc& histogram, CG2DDoc& analysis, const std::string& path) = 0;
 };
 
 // The PDF file that a print of the analysis (its kind) of the circuit goes to when no printer is

@@ -19,6 +19,8 @@
 #include "netlist/run_object.h"
 #include "results/distortion_compare.h"
 #include "plots/g2d_doc.h"
+#include "plots/mc_case_source.h"
+#include "plots/mc_doc.h"
 #include "cirdata/source_origin.h"
 #include "platform/file_names.h"
 #include "support/file_utils.h"
@@ -875,6 +877,15 @@ void ReadQuotedKey(std::string& text, const char* key, std::string* value, std::
     text.erase(pos, close + 1 - pos);
 }
 
+// A file name of a batch line: a relative name is the circuit's neighbour.
+std::string OutputBeside(const std::string& circuitPath, const std::string& output)
+{
+    std::filesystem::path file(output);
+    if (file.is_relative())
+        file = std::filesystem::path(circuitPath).parent_path() / file;
+    return file.string();
+}
+
 } // namespace
 
 // The image requests of a batch line, each its kind (BatchOutputRequest::kind) and switch, in the
@@ -936,6 +947,7 @@ bool CBatchRun::ParseBatchLine(std::string* fileName, std::string& line, bool ru
     fileName->clear();
     line_ = BatchLineOptions{};
     picturesWritten = 0;
+    histogramsWritten = 0;
     analysesPrinted = 0;
     circuitOutputsDone = false;
     reported_ = false;
@@ -1446,13 +1458,60 @@ void CBatchRun::OutputAnalysisPictures(const std::string& path, CG2DDoc& analysi
                 continue;
             }
         }
-        // A relative name is the circuit's neighbour.
-        std::filesystem::path output(request.output);
-        if (output.is_relative())
-            output = std::filesystem::path(path).parent_path() / output;
-        const std::string failure = exporter->ExportAnalysisPicture(analysis, page, output.string());
+        const std::string failure = exporter->ExportAnalysisPicture(analysis, page, OutputBeside(path, request.output));
         if (!failure.empty()) {
             Print("%s Error %s\n", FileNameOf(path).c_str(), failure.c_str());
+            ++runsWithErrors;
+        }
+    }
+}
+
+void CBatchRun::OutputHistogramPictures(const std::string& path, CG2DDoc& analysis)
+{
+    CAnalysisPictureExporter* exporter = AnalysisPictureExporter();
+    const CCTDoc* circuit = analysis.circuitDocument;
+    const int kind = analysis.analysisKind;
+    if (!exporter || !circuit || kind < 0 || kind >= CCTDoc::kAnalysisKinds)
+        return;
+    for (const BatchOutputRequest& request : line_.outputs) {
+        if (request.kind != kMCDocumentKind)
+            continue;
+        ++histogramsWritten;
+        if (request.output.empty()) {
+            Print("Error missing output file name.\n");
+            ++runsWithErrors;
+            continue;
+        }
+        // A histogram is named by its title, or by the part of it after ":"; no name takes them all.
+        auto named = [&request](const std::string& title) {
+            if (request.window.empty())
+                return true;
+            const size_t colon = title.find(':');
+            const std::string after = colon == std::string::npos ? title : TrimBlanks(title.substr(colon + 1));
+            return strcasecmp(TrimBlanks(title).c_str(), request.window.c_str()) == 0 ||
+                   strcasecmp(after.c_str(), request.window.c_str()) == 0;
+        };
+        int exported = 0;
+        for (const std::unique_ptr<CMCDoc>& histogram : circuit->histograms[static_cast<size_t>(kind)]) {
+            if (histogram->worstCase || !named(histogram->GetTitleText()))
+                continue;
+            ++exported;
+            // The cases of the run just made, all of them.
+            CG2DCaseSource cases(analysis);
+            histogram->source = &cases;
+            histogram->ResetData();
+            histogram->GetDocData();
+            histogram->source = nullptr;
+            const std::string failure =
+                exporter->ExportHistogramPicture(*histogram, analysis, OutputBeside(path, request.output));
+            if (!failure.empty()) {
+                Print("%s Error %s\n", FileNameOf(path).c_str(), failure.c_str());
+                ++runsWithErrors;
+            }
+        }
+        if (exported != 1) {
+            const std::string& name = request.window.empty() ? request.output : request.window;
+            Print(exported > 1 ? "Found more than one graph for '%s'\n" : "Did not find graph '%s'\n", name.c_str());
             ++runsWithErrors;
         }
     }
@@ -1531,11 +1590,7 @@ void CBatchRun::OutputCircuitPictures(const std::string& path, CCTDoc& document)
             ++linesWithErrors;
             continue;
         }
-        // A relative name is the circuit's neighbour.
-        std::filesystem::path output(request.output);
-        if (output.is_relative())
-            output = std::filesystem::path(path).parent_path() / output;
-        const std::string failure = exporter.ExportCircuitPicture(document, section, page, output.string());
+        const std::string failure = exporter.ExportCircuitPicture(document, section, page, OutputBeside(path, request.output));
         if (!failure.empty()) {
             Print("%s Error %s\n", name.c_str(), failure.c_str());
             ++linesWithErrors;
@@ -1548,7 +1603,8 @@ void CBatchRun::ReportRequestsNotRun(const std::string& path)
     std::vector<std::string> requests;
     for (const BatchOutputRequest& request : line_.outputs)
         for (const auto& [kind, name] : kImageRequests)
-            if (request.kind == kind && !(kind == 5 && picturesWritten > 0) && !(kind == 1 && circuitOutputsDone) &&
+            if (request.kind == kind && !(kind == 5 && picturesWritten > 0) && !(kind == 6 && histogramsWritten > 0) &&
+                !(kind == 1 && circuitOutputsDone) &&
                 std::find(requests.begin(), requests.end(), name) == requests.end())
                 requests.emplace_back(name);
     if (line_.printCircuit && !circuitOutputsDone)
@@ -1652,14 +1708,15 @@ void CBatchRun::RunOne(const std::string& path, int analysis, const BatchWcCheck
     request.checkMode = line_.checkMode;
     request.quiet = Startup().quiet;
     request.line = &line_;
-    const bool pictures = line_.AsksFor(5);
-    // With the window program's exporter the analysis window is printed, then its pictures are
-    // written, after its run.
+    const bool pictures = line_.AsksFor(5) || line_.AsksFor(kMCDocumentKind);
+    // With the window program's exporter the analysis window is printed, then its pictures and
+    // those of its histograms are written, after its run.
     if ((pictures || line_.printAnalysis) && AnalysisPictureExporter())
         request.afterRun = [this, &path, analysis](CG2DDoc& window) {
             if (line_.printAnalysis)
                 PrintAnalysisWindow(path, analysis, window);
             OutputAnalysisPictures(path, window);
+            OutputHistogramPictures(path, window);
         };
     // The line's own state-variable switch overrides the command line's for this run.
     request.stateMode = line_.stateMode != kBatchModePlain ? line_.stateMode : BatchMode;

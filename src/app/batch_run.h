@@ -295,6 +295,7 @@ public:
     int runNumber = 0;
     int totalRuns = 0;
     int picturesWritten = 0;           // the analysis pictures of the line written (or refused)
+    int histogramsWritten = 0;         // the histogram pictures of the line written (or refused)
     int analysesPrinted = 0;           // the analysis windows of the line printed (or refused)
     bool circuitOutputsDone = false;   // the line's "/IC" and "/PC" were carried out (or refused)
 
@@ -324,6 +325,8 @@ private:
     // The "/IA" requests of the line, written from the analysis after one of its runs (the window
     // program's exporter draws them).
     void OutputAnalysisPictures(const std::string& path, CG2DDoc& analysis);
+    // The "/IH" requests: the pictures of the analysis's histograms whose titles they name.
+    void OutputHistogramPictures(const std::string& path, CG2DDoc& analysis);
     void PrintAnalysisWindow(const std::string& path, int analysisKind, CG2DDoc& analysis);
     // The line's "/PC" print and "/IC" pictures of the open schematic, written by the window
     // program's exporter before the analyses run.

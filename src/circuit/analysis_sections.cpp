@@ -12,6 +12,7 @@
 #include "plots/dynamic_mode.h"
 #include "plots/g2d_doc.h"
 #include "plots/limits_data.h"
+#include "plots/mc_section.h"
 #include "plots/measurements_section.h"
 #include "platform/draw_styles.h"
 #include "support/value_text.h"
@@ -808,6 +809,7 @@ std::vector<CKeptSection> SectionsWithAnalysisSettings(const CCTDoc& doc)
         analysis_sections::StoreDynamicKind(doc, sections, mode);
     StoreMeasurementsSections(doc, sections);
     StoreWatchSections(doc, sections);
+    StoreHistogramSections(doc, sections);
     return sections;
 }
 

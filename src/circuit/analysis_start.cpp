@@ -5,6 +5,7 @@
 #include "support/workspace_state.h"
 #include "circuit/circuit_doc.h"
 #include "plots/mc_doc.h"
+#include "plots/mc_section.h"
 #include "engine/run_driver.h"
 #include "models/spice_sources.h"
 #include "netlist/analysis_commands.h"
@@ -118,10 +119,15 @@ int CCTDoc::RunAnalysisCommand(int kind, int probe)
         WaitDialog(run, 0, "E", status, "");   // a C library's text takes an argument
         return status;
     }
+    const CG2DDoc* before = currentAnalysisDoc;
     SelectAnalysisDoc(run->Circuit().FindMainSection(), kind);
     CG2DDoc* document = currentAnalysisDoc;
     int status = kStatusOutOfMemory;
     if (document) {
+        // The histograms the circuit file keeps for the kind come as its analysis opens.
+        if (!probe && document != before && kind >= 0 && kind < kAnalysisKinds &&
+            histograms[static_cast<size_t>(kind)].empty())
+            ReadHistogramSections(*this, kind, *document);
         document->probeFlag = probe;
         document->slotsInUse = slotsInUse;
         for (int index = 0; index < slotsInUse; ++index)
@@ -275,7 +281,10 @@ void CCTDoc::closeallanalysisports(int keepText)
         return;
     WorkspaceState().analysisClosing = 1;
     const int kind = document->runContext.analysisKind;
-    // The histograms of the analyses belong to them: they close with them.
+    // The histograms of the analyses belong to them: they close with them, kept in the circuit
+    // file's sections.
+    if (StoreHistogramSections(*this, circuitFile.keptSections))
+        changed = true;
     for (auto& list : histograms)
         list.clear();
     if (main->generationStatus == kStatusOk)

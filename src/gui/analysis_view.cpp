@@ -1,4 +1,5 @@
 #include "gui/analysis_view.h"
+#include "gui/histogram_picture.h"
 #include "gui/polar_grids.h"
 #include "plots/round_charts.h"
 #include "gui/mdi_placement.h"
@@ -89,6 +90,10 @@ public:
         CG2DView view(analysis);
         view.resize(kAnalysisPictureWidth, kAnalysisPictureHeight);
         return view.PrintPicture(pdfPath, printedTo);
+    }
+    std::string ExportHistogramPicture(CMCDoc& histogram, CG2DDoc& analysis, const std::string& path) override
+    {
+        return WriteHistogramPicture(histogram, analysis, path);
     }
 };
 

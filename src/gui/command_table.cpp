@@ -230,10 +230,10 @@ const CMainCommandRow kMainCommands[] = {
 
     {17460, "&Monte Carlo", "&Options...", "Selects options for a Monte Carlo run.", MainAction::kMonteCarloOptions,
      false},
-    {17366, "&Monte Carlo", "&Histograms/&Add Histogram...", "Adds a histogram of a performance function.",
+    {kCmdHistogramAdd, "&Monte Carlo", "&Histograms/&Add Histogram...", "Adds a histogram of a performance function.",
      MainAction::kAddHistogram, false},
-    {17381, "&Monte Carlo", "&Histograms/Histogram &Windows...", "Lists the histogram windows.",
-     MainAction::kUnavailable, false},
+    {kCmdHistogramWindowList, "&Monte Carlo", "&Histograms/Histogram &Windows...", "Lists the histogram windows.",
+     MainAction::kHistogramWindows, false},
     {17170, "&Monte Carlo", "&Statistics", "Writes the statistics of the histogram to a file and shows it.",
      MainAction::kHistogramStatistics, false},
 

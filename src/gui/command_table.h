@@ -111,6 +111,7 @@ enum class MainAction {
     kTransferFunction,   // Transfer Function... of the top circuit (gui/transfer_function_dialog.h)
     kWorstCase,      // DC OP Worst Case... on the top circuit, Worst Case... on the open analysis (gui/worst_case_dialog.h)
     kAddHistogram,   // Add Histogram...: a Monte Carlo histogram window of the open analysis (gui/histogram_window.h)
+    kHistogramWindows,  // Histogram Windows...: the list dialog of the open analysis's histograms
     kHistogramStatistics,  // Statistics: the active histogram window's statistics file, shown
 };
 
@@ -293,6 +294,8 @@ constexpr int kCmdAnimateOptions = 17181;
 constexpr int kCmdNumericOutput = 17291;
 constexpr int kCmdAnalysisWindow = 17292;
 constexpr int kCmdExitAnalysis = 17293;
+constexpr int kCmdHistogramAdd = 17366;
+constexpr int kCmdHistogramWindowList = 17381;
 constexpr int kCmdPrintValues = 334;
 constexpr int kCmdWatch = 17180;
 constexpr int kCmdBreakpoints = 17182;

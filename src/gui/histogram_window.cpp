@@ -6,6 +6,7 @@
 #include "gui/draw_fonts.h"
 #include "gui/font_page.h"
 #include "gui/histogram_sheet.h"
+#include "gui/mdi_placement.h"
 #include "platform/presenter.h"
 #include "plots/g2d_doc.h"
 #include "plots/mc_statistics.h"
@@ -892,20 +893,50 @@ CHistogramWindows::~CHistogramWindows()
         delete frames_.back();
 }
 
+namespace {
+
+// Keeps where a histogram's window stands in the histogram (the circuit file saves it).
+class CHistogramPlaceKeeper : public QObject {
+public:
+    CHistogramPlaceKeeper(CMCDoc& doc, QWidget& window) : QObject(&window), doc_(doc) { window.installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && watched->isWidgetType())
+            if (const auto* window = static_cast<QWidget*>(watched); window->isVisible())
+                doc_.placement = PlacementOfWindow(*window);
+        return false;
+    }
+
+private:
+    CMCDoc& doc_;
+};
+
+// Takes the histogram out of its circuit's list, which owns it.
+void DropFromCircuit(const CMCDoc& doc)
+{
+    if (CCTDoc* circuit = doc.circuitDocument;
+        circuit && doc.analysisKind >= 0 && doc.analysisKind < CCTDoc::kAnalysisKinds)
+        std::erase_if(circuit->histograms[static_cast<size_t>(doc.analysisKind)],
+                      [&doc](const std::unique_ptr<CMCDoc>& held) { return held.get() == &doc; });
+}
+
+} // namespace
+
 CMCFrame* CHistogramWindows::Open(CMCDoc& doc, CG2DDoc& analysis, QMdiArea& area)
 {
     auto* frame = new CMCFrame(doc, analysis, [this](CMCFrame* gone) {
         frames_.erase(std::remove(frames_.begin(), frames_.end(), gone), frames_.end());
         // The histogram goes with its window.
-        const CMCDoc* held = &gone->Document();
-        if (CCTDoc* circuit = held->circuitDocument;
-            circuit && held->analysisKind >= 0 && held->analysisKind < CCTDoc::kAnalysisKinds)
-            std::erase_if(circuit->histograms[static_cast<size_t>(held->analysisKind)],
-                          [held](const std::unique_ptr<CMCDoc>& doc) { return doc.get() == held; });
+        if (gone != keeping_)
+            DropFromCircuit(gone->Document());
     });
     frames_.push_back(frame);
+    doc.shown = true;
     area.addSubWindow(frame);
-    frame->show();
+    // Where the circuit file says it stood, else where the area puts it.
+    if (!PlaceChildWindow(*frame, doc.placement))
+        frame->show();
+    new CHistogramPlaceKeeper(doc, *frame);
     return frame;
 }
 
@@ -943,5 +974,67 @@ void CHistogramWindows::CloseAll(const CG2DDoc& analysis)
     const std::vector<CMCFrame*> frames = frames_;
     for (CMCFrame* frame : frames)
         if (&frame->Analysis() == &analysis)
-            delete frame;
+            CloseKeeping(frame);
+}
+
+void CHistogramWindows::CloseKeeping(CMCFrame* frame)
+{
+    keeping_ = frame;
+    delete frame;
+    keeping_ = nullptr;
+}
+
+std::vector<CMCDoc*> CHistogramWindows::ListOf(const CG2DDoc& analysis)
+{
+    std::vector<CMCDoc*> list;
+    const CCTDoc* circuit = analysis.circuitDocument;
+    const int kind = analysis.analysisKind;
+    if (!circuit || kind < 0 || kind >= CCTDoc::kAnalysisKinds)
+        return list;
+    for (const std::unique_ptr<CMCDoc>& doc : circuit->histograms[static_cast<size_t>(kind)])
+        if (!doc->worstCase)
+            list.push_back(doc.get());
+    return list;
+}
+
+CMCFrame* CHistogramWindows::FrameOf(const CMCDoc& doc) const
+{
+    for (CMCFrame* frame : frames_)
+        if (&frame->Document() == &doc)
+            return frame;
+    return nullptr;
+}
+
+void CHistogramWindows::OpenShown(CG2DDoc& analysis, QMdiArea& area)
+{
+    for (CMCDoc* doc : ListOf(analysis))
+        if (doc->shown && !FrameOf(*doc))
+            Open(*doc, analysis, area)->Gather();
+}
+
+CMCFrame* CHistogramWindows::Show(CMCDoc& doc, CG2DDoc& analysis, QMdiArea& area)
+{
+    CMCFrame* frame = FrameOf(doc);
+    if (!frame) {
+        frame = Open(doc, analysis, area);
+        frame->Gather();
+    }
+    area.setActiveSubWindow(frame);
+    return frame;
+}
+
+void CHistogramWindows::Hide(CMCDoc& doc)
+{
+    if (CMCFrame* frame = FrameOf(doc)) {
+        CloseKeeping(frame);
+        doc.shown = false;
+    }
+}
+
+void CHistogramWindows::Delete(CMCDoc& doc)
+{
+    if (CMCFrame* frame = FrameOf(doc))
+        delete frame;   // the histogram goes with it
+    else
+        DropFromCircuit(doc);
 }

@@ -194,10 +194,29 @@ public:
     // The window of a histogram over the document in the area (for histograms the circuit file or
     // the worst case made).
     CMCFrame* Open(CMCDoc& doc, CG2DDoc& analysis, QMdiArea& area);
-    // Closes every window of the analysis (before the analysis goes).
+    // Closes every window of the analysis (before the analysis goes); the histograms stay with the
+    // circuit until the analysis closes, which keeps them in the circuit file.
     void CloseAll(const CG2DDoc& analysis);
     const std::vector<CMCFrame*>& Frames() const { return frames_; }
 
+    // ---- the circuit's list of histograms (Histogram Windows..., the Show entries) ----
+    // The histograms of the analysis's kind that a window can show (not the worst case's own).
+    static std::vector<CMCDoc*> ListOf(const CG2DDoc& analysis);
+    // The window of a histogram; null when it has none.
+    CMCFrame* FrameOf(const CMCDoc& doc) const;
+    // Opens the windows of the analysis's histograms that were open when the circuit was saved.
+    void OpenShown(CG2DDoc& analysis, QMdiArea& area);
+    // The histogram's window to the front, opened (and gathered) when it has none.
+    CMCFrame* Show(CMCDoc& doc, CG2DDoc& analysis, QMdiArea& area);
+    // Closes the histogram's window; the histogram stays in the list, its window closed.
+    void Hide(CMCDoc& doc);
+    // Takes the histogram out of the list with its window.
+    void Delete(CMCDoc& doc);
+
 private:
+    // Deletes the window; the histogram stays with the circuit.
+    void CloseKeeping(CMCFrame* frame);
+
     std::vector<CMCFrame*> frames_;
+    CMCFrame* keeping_ = nullptr;   // the window going without its histogram
 };

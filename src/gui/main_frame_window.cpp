@@ -21,6 +21,7 @@
 #include "gui/animation_windows.h"
 #include "gui/breakpoints_dialog.h"
 #include "gui/histogram_window.h"
+#include "gui/histogram_windows_dialog.h"
 #include "gui/watch_window.h"
 #include "gui/plot_commands.h"
 #include "gui/plot_splitter.h"
@@ -540,6 +541,12 @@ void CMainFrameWindow::BuildMenus()
         connect(sliderMenu, &QMenu::aboutToShow, this,
                 [this, sliderMenu] { sliders_->FillMenu(*sliderMenu, SliderCircuitOf(AnalysisWindow(), TopCircuitFrame())); });
     }
+    // The Histograms menu ends with the histograms of the open analysis.
+    QMenu* histogramMenu = menus.at("&Monte Carlo/&Histograms");
+    connect(histogramMenu, &QMenu::aboutToShow, this, [this, histogramMenu] {
+        CG2DFrame* plots = AnalysisWindow();
+        FillHistogramMenu(*histogramMenu, *histograms_, plots ? &plots->View().Document() : nullptr, *mdi_, running_);
+    });
     dynamic_ = new CDynamicModes(*this, *menus.at("&Dynamic"));
     // The analysis window's menus show while it is the active window, in the place of these.
     const char* const mainMenus[] = {"&Component", "&Analysis", "&Design"};
@@ -987,6 +994,10 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
         const CG2DFrame* plots = AnalysisWindow();
         const int kind = plots ? plots->property("analysisKind").toInt() : -1;
         return !running_ && plots && kind >= 0 && kind <= 2;
+    }
+    case MainAction::kHistogramWindows: {
+        const CG2DFrame* plots = AnalysisWindow();
+        return !running_ && plots && !CHistogramWindows::ListOf(plots->View().Document()).empty();
     }
     case MainAction::kHistogramStatistics:
         return !running_ && !Workspace().RunPaused() && qobject_cast<CMCFrame*>(mdi_->activeSubWindow()) != nullptr;
@@ -1568,16 +1579,16 @@ bool CMainFrameWindow::OnCommand(int id)
         break;
     case MainAction::kFileCloseAll: SaveChangedDocuments(false); break;
     case MainAction::kFileSave:
-        // From the analysis window, its circuit's window saves.
+        // From the analysis window (or one of its histograms), its circuit's window saves.
         if (auto* frame = LiveCircuitFrame(mdi_->activeSubWindow()))
             frame->Save();
-        else if (auto* plots = qobject_cast<CG2DFrame*>(mdi_->activeSubWindow()); plots && plots->CircuitWindow())
+        else if (CG2DFrame* plots = AnalysisOfWindow(mdi_->activeSubWindow()); plots && plots->CircuitWindow())
             plots->CircuitWindow()->Save();
         break;
     case MainAction::kFileSaveAs: {
         // Text and schematic circuits; from the analysis window, its circuit's window.
         CCircuitFrame* frame = LiveCircuitFrame(mdi_->activeSubWindow());
-        if (auto* plots = qobject_cast<CG2DFrame*>(mdi_->activeSubWindow()); !frame && plots)
+        if (CG2DFrame* plots = AnalysisOfWindow(mdi_->activeSubWindow()); !frame && plots)
             frame = plots->CircuitWindow();
         int status = kStatusAlreadyReported;
         if (auto* text = dynamic_cast<CTxtFrame*>(frame))
@@ -1669,6 +1680,11 @@ bool CMainFrameWindow::OnCommand(int id)
         break;
     case MainAction::kWorstCase: id == kCmdWorstCase ? OpenAnalysisWorstCaseDialog() : OpenWorstCaseDialog(); break;
     case MainAction::kAddHistogram: histograms_->OnAddHistogram(AnalysisWindow()->View().Document(), *mdi_); break;
+    case MainAction::kHistogramWindows: {
+        CHistogramWindowsDlg dialog(*histograms_, AnalysisWindow()->View().Document(), *mdi_, this);
+        dialog.DoModal();
+        break;
+    }
     case MainAction::kHistogramStatistics:
         if (auto* histogram = qobject_cast<CMCFrame*>(mdi_->activeSubWindow()))
             histogram->OnStatistics([this](const std::string& path) { OpenFile(path); });
@@ -2427,6 +2443,8 @@ int CMainFrameWindow::OpenTopAnalysis(int kind)
     plots->KeepOpeningPlacement();
     tabs_->Rebuild();
     sliders_->ShowSliders(circuit);
+    // The histograms whose windows were open when the circuit was saved.
+    histograms_->OpenShown(plots->View().Document(), *mdi_);
     OpenLimits();
     // The Watch window comes back when it was open as the kind's analysis last closed.
     if (const CG2DDoc& analysis = plots->View().Document();
@@ -2434,6 +2452,16 @@ int CMainFrameWindow::OpenTopAnalysis(int kind)
         ToggleWatch();
     UpdateCommandStates();
     return kStatusOk;
+}
+
+CG2DFrame* CMainFrameWindow::AnalysisOfWindow(QMdiSubWindow* window) const
+{
+    if (auto* plots = qobject_cast<CG2DFrame*>(window))
+        return plots;
+    CG2DFrame* plots = AnalysisWindow();
+    if (auto* histogram = qobject_cast<CMCFrame*>(window); histogram && plots && &histogram->Analysis() == &plots->View().Document())
+        return plots;
+    return nullptr;
 }
 
 void CMainFrameWindow::ToggleWatch()

@@ -186,6 +186,9 @@ public:
     bool RunInProgress() const { return running_; }
     // The window of the open analysis; null when none is open.
     CG2DFrame* AnalysisWindow() const;
+    // The analysis window of a child window: the window itself, or the open analysis of one of its
+    // histogram windows; null for other windows.
+    CG2DFrame* AnalysisOfWindow(QMdiSubWindow* window) const;
     // The Monte Carlo histogram windows (gui/histogram_window.h).
     class CHistogramWindows& Histograms() const { return *histograms_; }
     // Edit > Export Graphic File of an analysis window: the file dialog offers PNG, SVG and PDF.

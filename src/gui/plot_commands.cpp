@@ -3,6 +3,8 @@
 #include "app/window_settings.h"
 #include "gui/analysis_view.h"
 #include "gui/expression_menus.h"
+#include "gui/histogram_windows_dialog.h"
+#include "gui/main_frame_window.h"
 #include "plots/g2d_doc.h"
 #include "plots/plot_commands.h"
 #include "support/workspace_state.h"
@@ -103,6 +105,22 @@ bool RunPlotViewCommand(CG2DView& view, int id)
     }
 }
 
+// Unless the analysis probes: "Add Histogram..." and the histograms of the curve, with
+// "Histogram Windows..." after them when there are any; a separator follows the group.
+static void AddHistogramGroup(QMenu& menu, CG2DView& view, int plot)
+{
+    auto* frame = qobject_cast<CMainFrameWindow*>(view.window());
+    CG2DDoc& doc = view.Document();
+    if (!frame || doc.probeMode != 0)
+        return;
+    frame->UpdateCommandStates();
+    menu.addAction(frame->CommandAction(kCmdHistogramAdd));
+    const std::string& curve = doc.waveforms.plots[static_cast<size_t>(plot)].yExpression;
+    if (AddHistogramShowEntries(menu, frame->Histograms(), doc, frame->MdiArea(), frame->RunInProgress(), curve) > 0)
+        menu.addAction(frame->CommandAction(kCmdHistogramWindowList));
+    menu.addSeparator();
+}
+
 QMenu* OpenCurveMenu(CG2DView& view, int plot, QPoint global)
 {
     CG2DDoc& doc = view.Document();
@@ -112,6 +130,7 @@ QMenu* OpenCurveMenu(CG2DView& view, int plot, QPoint global)
     auto* menu = new QMenu(&view);
     menu->setObjectName("curveMenu");
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    AddHistogramGroup(*menu, view, plot);
     QObject::connect(menu->addAction("Scales and Formats..."), &QAction::triggered, &view,
                      [&view] { RunIfEnabled(view, kCmdScalesAndFormats); });
     AddColorSubmenu(*menu, view, "Curve Line", kCmdCurveLineFirst);

@@ -8,6 +8,7 @@
 #include "gui/draw_fonts.h"
 #include "gui/font_page.h"
 #include "gui/format_dialog.h"
+#include "gui/windows_dialog.h"
 #include "support/message_dialog.h"
 #include "support/number_text.h"
 #include "support/status_codes.h"
@@ -782,36 +783,14 @@ CSliderWindowsDlg::CSliderWindowsDlg(CSliderWindows& windows, CCTDoc& doc, QWidg
 {
     setObjectName("sliderWindowsDialog");
     setWindowTitle("Slider Windows");
-    list_ = new QTreeWidget(this);
-    list_->setObjectName(QString("slider%1").arg(kSliderWindowsList));
-    list_->setRootIsDecorated(false);
-    list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list_->setHeaderLabels({"Name"});
-    auto* column = new QVBoxLayout;
-    for (const auto& [id, text] : {std::pair{kSliderWindowsShow, "Show Window(s)"},
-                                   std::pair{kSliderWindowsClose, "Close Window(s)"},
-                                   std::pair{kSliderWindowsDelete, "Delete Window(s)"}}) {
-        auto* button = new QPushButton(text, this);
-        button->setObjectName(QString("slider%1").arg(id));
-        column->addWidget(button);
-        buttons_[id] = button;
-    }
-    column->addStretch(1);
-    auto* close = new QPushButton("&Close", this);
-    close->setObjectName("closeButton");
-    auto* help = new QPushButton("&Help...", this);
-    help->setObjectName("helpButton");
-    help->setEnabled(false);   // the help file is not part of the program yet
-    column->addWidget(close);
-    column->addWidget(help);
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(list_, 1);
-    layout->addLayout(column);
+    list_ = BuildWindowListLayout(*this, "slider", kSliderWindowsList,
+                                  {{kSliderWindowsShow, "Show Window(s)"},
+                                   {kSliderWindowsClose, "Close Window(s)"},
+                                   {kSliderWindowsDelete, "Delete Window(s)"}},
+                                  buttons_);
     connect(buttons_[kSliderWindowsShow], &QPushButton::clicked, this, &CSliderWindowsDlg::ShowSelected);
     connect(buttons_[kSliderWindowsClose], &QPushButton::clicked, this, &CSliderWindowsDlg::CloseSelected);
     connect(buttons_[kSliderWindowsDelete], &QPushButton::clicked, this, &CSliderWindowsDlg::DeleteSelected);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(list_, &QTreeWidget::itemSelectionChanged, this, &CSliderWindowsDlg::UpdateButtons);
     FillList();
 }

@@ -84,6 +84,39 @@ void CWindowsDlg::SetColumnRatio(double ratio)
     state_.columnRatio = std::clamp(ratio, 0.02, 0.98);
 }
 
+
+QTreeWidget* BuildWindowListLayout(QDialog& dialog, const char* prefix, int listId,
+                                   const std::vector<std::pair<int, const char*>>& commands,
+                                   std::map<int, QPushButton*>& buttons)
+{
+    auto* list = new QTreeWidget(&dialog);
+    list->setObjectName(QString("%1%2").arg(prefix).arg(listId));
+    list->setRootIsDecorated(false);
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setHeaderLabels({"Name"});
+    auto* column = new QVBoxLayout;
+    for (const auto& [id, text] : commands) {
+        auto* button = new QPushButton(text, &dialog);
+        button->setObjectName(QString("%1%2").arg(prefix).arg(id));
+        column->addWidget(button);
+        buttons[id] = button;
+    }
+    column->addStretch(1);
+    auto* close = new QPushButton("&Close", &dialog);
+    close->setObjectName("closeButton");
+    auto* help = new QPushButton("&Help...", &dialog);
+    help->setObjectName("helpButton");
+    help->setEnabled(false);   // the help file is not part of the program yet
+    column->addWidget(close);
+    column->addWidget(help);
+    auto* layout = new QHBoxLayout(&dialog);
+    layout->addWidget(list, 1);
+    layout->addLayout(column);
+    QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::reject);
+    return list;
+}
+
 CWindowsDlg::CWindowsDlg(QMdiArea& area, CWindowsDialogState& state, QWidget* parent)
     : CDialog2(18361, parent, DialogPositionRect("Window")), area_(area), state_(state)
 {

@@ -11,13 +11,24 @@
 #include "gui/dialog_base.h"
 #include <QPointer>
 
+#include <map>
+#include <utility>
 #include <vector>
 
 class CCircuitFrame;
 class QMdiArea;
 class QMdiSubWindow;
+class QDialog;
 class QPushButton;
 class QTreeWidget;
+
+// The layout of the list variants of the dialog (Slider Windows..., Histogram Windows...): a list
+// of names (several rows may be chosen) with a column of buttons at its right, each its id and text
+// (object names prefix + id), then "&Close", which ends the dialog, and "&Help...". The list; the
+// buttons by id in buttons.
+QTreeWidget* BuildWindowListLayout(QDialog& dialog, const char* prefix, int listId,
+                                   const std::vector<std::pair<int, const char*>>& commands,
+                                   std::map<int, QPushButton*>& buttons);
 
 // What the dialog keeps for the session (the main frame holds it): the sort column (-1: the
 // windows' order) and the first column's share of the width (0 until the dialog is first shown).

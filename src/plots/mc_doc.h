@@ -26,11 +26,15 @@
 #include "plots/analysis_doc.h"
 #include "plots/branch_choice.h"
 #include "platform/draw_styles.h"
+#include "platform/win_geometry.h"
 #include "support/num_format.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
+
+struct CMCFileRecord;
 
 // Where a histogram reads the cases of its parent analysis.
 class CMCCaseSource {
@@ -141,6 +145,12 @@ public:
     FontSpec font{};              // the text's font and colour
     // Colours by CMCColor (entry kMCFontColor unused: the font's colour).
     std::array<FontSpec, kMCColorCount> colors{};
+
+    // What the circuit file keeps of the window (plots/mc_section.h).
+    bool shown = true;              // the window is open ("ShowWin")
+    int windowId = 0;               // "WinID"; 0 none
+    WinPlacement placement{};       // length 0: none kept
+    std::shared_ptr<CMCFileRecord> fileRecord;   // null for a histogram made since the file was read
 };
 
 // The X bins of a histogram as one settling pass gives them.

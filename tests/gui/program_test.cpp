@@ -125,6 +125,34 @@ TEST_F(ProgramTest, ABatchLineWritesThePictureOfItsAnalysisWithoutADisplay)
         EXPECT_FALSE(fs::exists(dir_ / absent)) << absent;
 }
 
+// A batch line's "/IH" writes the picture of the histogram its circuit file keeps (the Monte Carlo
+// divider of tests/app/data/histogram); a title no histogram has and a request without a file
+// are reported.
+TEST_F(ProgramTest, ABatchLineWritesThePictureOfAHistogramOfTheCircuitFile)
+{
+    fs::copy_file(fs::path(ONDRIX_TEST_DATA) / ".." / ".." / "app" / "data" / "histogram" / "mc_divider.cir",
+                  dir_ / "divider.cir");
+    std::ofstream(dir_ / "hist.bat") << "divider.cir /T /IH WINDOW=\"Peak\" OUTPUT=\"hist.png\"\n"
+                                        "divider.cir /T /IH WINDOW=\"Nothing\" OUTPUT=\"none.png\"\n"
+                                        "divider.cir /T /IH WINDOW=\"V(OUT)\"\n";
+    EXPECT_EQ(RunWithoutDisplay("@hist.bat"), 2) << ReadBytes(dir_ / "err.txt");
+    const QImage png(QString::fromStdString((dir_ / "hist.png").string()));
+    EXPECT_EQ(png.size(), QSize(800, 600));
+    // Its bars in their front colour.
+    int green = 0;
+    const QImage pixels = png.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < pixels.height(); ++y)
+        for (int x = 0; x < pixels.width(); ++x)
+            green += pixels.pixel(x, y) == qRgb(0, 255, 0);
+    EXPECT_GT(green, 1000);
+    const std::string report = ReadBytes(dir_ / "hist.DOC");
+    for (const char* line : {"Did not find graph 'Nothing'\r\n", "Error missing output file name.\r\n",
+                             "Total runs with Error/Warnings 2"})
+        EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
+    EXPECT_EQ(report.find("was not run"), std::string::npos) << report;
+    EXPECT_FALSE(fs::exists(dir_ / "none.png"));
+}
+
 // The shipped schematic example's AC and loop-gain runs draw their plot rows (the rows of its
 // analysis sections name their plot groups): the pictures hold both graphs with curves, not a
 // blank page.

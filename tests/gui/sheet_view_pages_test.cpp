@@ -432,8 +432,19 @@ TEST_F(SheetViewPagesTest, ScalesAndFormatsOpensItsPageAndTheSheetRemembersTheLa
         menuTimer->stop();
         menuShown = true;
         ASSERT_FALSE(menu->actions().isEmpty());
-        EXPECT_EQ(menu->actions().front()->text().toStdString(), "Scales and Formats...");
-        menu->setActiveAction(menu->actions().front());
+        // The window entries first (Add Histogram... of this curve), then the curve's own commands.
+        EXPECT_EQ(menu->actions().front()->text().toStdString(), "&Add Histogram...");
+        QAction* scales = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text() == "Scales and Formats...") {
+                scales = action;
+                break;
+            }
+        if (!scales) {
+            menu->close();
+            FAIL() << "no Scales and Formats... in the curve menu";
+        }
+        menu->setActiveAction(scales);
         QTest::keyClick(menu, Qt::Key_Return);
     });
     menuTimer->start(10);
