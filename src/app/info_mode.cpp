@@ -5,6 +5,7 @@
 #include "circuit/circuit_doc.h"
 #include "cirdata/circuit_records.h"
 #include "components/comp_def.h"
+#include "components/comp_kind_table.h"
 #include "models/library_index.h"
 #include "models/library_path.h"
 #include "models/usrwav_files.h"
@@ -31,19 +32,6 @@
 
 namespace info_mode {
 
-constexpr int kKindUserSource = 16;
-constexpr int kKindJumper = 20;
-constexpr int kKindMacro = 22;
-constexpr int kKindSubckt = 49;
-constexpr int kKindPlaFirst = 101;
-constexpr int kKindPlaLast = 112;
-constexpr int kKindStim = 117;
-constexpr int kKindLogicExp = 120;
-constexpr int kKindPinDelay = 121;
-constexpr int kKindConstraint = 122;
-constexpr int kKindFstim = 124;
-constexpr int kKindNport = 136;
-constexpr int kKindWavSource = 154;
 constexpr int kAttrCommand = 13;
 constexpr int kAttrLogic = 15;
 constexpr int kAttrPinDelay = 16;
@@ -195,7 +183,7 @@ bool FindDataFile(CCTDoc& doc, CCirRecord& part, const char* extension, std::str
 CInfoResult OpenDataFile(CCTDoc& doc, CCirRecord& part, int kind)
 {
     std::string path;
-    if (!FindDataFile(doc, part, kind == kKindUserSource ? ".usr" : nullptr, &path))
+    if (!FindDataFile(doc, part, kind == kKindRowUserSource ? ".usr" : nullptr, &path))
         return Reported();
     return Shown(ShowFileLine(path, 1));
 }
@@ -253,7 +241,7 @@ CInfoResult ModelInfo(CCTDoc& doc, CCirRecord& part, int kind)
             return Shown(ShowFileLine(model.LibraryFile(), model.Line()));
     }
     CInfoResult result;
-    if (kind != kKindJumper)
+    if (kind != kKindRowJumper)
         result.action = CInfoAction::kEditPart;
     return result;
 }
@@ -447,23 +435,23 @@ CInfoResult InfoOnObject(CCTDoc& doc, CCirRecord* part, const CCirText* text, in
     if (part->kind != kObjComponent)
         return {};
     const int kind = part->compDef ? part->compDef->compKind : part->compKind;
-    if (shownLevel != 1 && kind != info_mode::kKindMacro)
+    if (shownLevel != 1 && kind != kKindRowMacro)
         return {};
     switch (kind) {
-    case info_mode::kKindUserSource:
-    case info_mode::kKindFstim:
-    case info_mode::kKindNport: return info_mode::OpenDataFile(doc, *part, kind);
-    case info_mode::kKindMacro: return info_mode::MacroInfo(doc, *part);
-    case info_mode::kKindSubckt: return info_mode::SubcktInfo(doc, *part);
-    case info_mode::kKindStim: return info_mode::JumpToAttributeDefine(doc, *part, info_mode::kAttrCommand);
-    case info_mode::kKindLogicExp: return info_mode::JumpToAttributeDefine(doc, *part, info_mode::kAttrLogic);
-    case info_mode::kKindPinDelay: return info_mode::JumpToAttributeDefine(doc, *part, info_mode::kAttrPinDelay);
-    case info_mode::kKindConstraint: return info_mode::JumpToAttributeDefine(doc, *part, info_mode::kAttrConstraint);
-    case info_mode::kKindWavSource: return info_mode::WavInfo(doc, *part);
+    case kKindRowUserSource:
+    case kKindRowFileStim:
+    case kKindRowNPort: return info_mode::OpenDataFile(doc, *part, kind);
+    case kKindRowMacro: return info_mode::MacroInfo(doc, *part);
+    case kKindRowSubckt: return info_mode::SubcktInfo(doc, *part);
+    case kKindRowStim: return info_mode::JumpToAttributeDefine(doc, *part, info_mode::kAttrCommand);
+    case kKindRowLogicExp: return info_mode::JumpToAttributeDefine(doc, *part, info_mode::kAttrLogic);
+    case kKindRowPinDelay: return info_mode::JumpToAttributeDefine(doc, *part, info_mode::kAttrPinDelay);
+    case kKindRowConstraint: return info_mode::JumpToAttributeDefine(doc, *part, info_mode::kAttrConstraint);
+    case kKindRowWavSource: return info_mode::WavInfo(doc, *part);
     default: break;
     }
     // A PLA's fuse file, else the .DEFINE of its DATA.
-    if (kind >= info_mode::kKindPlaFirst && kind <= info_mode::kKindPlaLast) {
+    if (kind >= kKindRowPlaFirst && kind <= kKindRowPlaLast) {
         if (info_mode::Unquoted(info_mode::AttrText(doc, *part, kAttrFile)).empty())
             return info_mode::JumpToAttributeDefine(doc, *part, info_mode::kAttrData);
         return info_mode::OpenDataFile(doc, *part, kind);

@@ -31,15 +31,20 @@ constexpr uint32_t kLayoutArrayForm = 0x10000000;   // never offered in a list o
 
 // Kind numbers the library code tests directly.
 constexpr int kKindRowShort = 14;
+constexpr int kKindRowUserSource = 16;
+constexpr int kKindRowJumper = 20;
 constexpr int kKindRowMacro = 22;
 constexpr int kKindRowBlank = 47;
 constexpr int kKindRowSubckt = 49;
+constexpr int kKindRowPlaFirst = 101;   // the PLA kinds, 101 to 112
+constexpr int kKindRowPlaLast = 112;
 constexpr int kKindRowStim = 117;
 constexpr int kKindRowLogicExp = 120;
 constexpr int kKindRowPinDelay = 121;
 constexpr int kKindRowConstraint = 122;
 constexpr int kKindRowFileStim = 124;
 constexpr int kKindRowNPort = 136;
+constexpr int kKindRowWavSource = 154;
 
 // The attribute ids (support/attr_kinds.h) a new part of a kind gets, in the order it gets them;
 // 0 is an empty slot. Slot 0 is the kind's value attribute (VALUE, RESISTANCE, LAPLACE ...), 0
