@@ -249,7 +249,47 @@ void CCirPage::SetKind(int newKind, const char* newName)
 const std::string& CCirPage::Text() const
 {
     static const std::string none;
-    return text ? text->text : none;
+    return text ? text->Text() : none;
+}
+
+const std::string& CPageText::Text() const
+{
+    WriteOut();
+    return text_;
+}
+
+std::string& CPageText::Edit()
+{
+    WriteOut();
+    return text_;
+}
+
+void CPageText::SetPieces(std::shared_ptr<const CPieceText> pieces)
+{
+    pieces_ = std::move(pieces);
+    text_.clear();
+    text_.shrink_to_fit();
+}
+
+void CPageText::KeepAndAppend(size_t keep, std::string_view tail)
+{
+    if (!pieces_ || keep != pieces_->Length())
+        WriteOut();
+    std::string& rest = text_;
+    rest.resize(std::min(rest.size(), pieces_ ? keep - pieces_->Length() : keep));
+    rest += tail;
+}
+
+void CPageText::WriteOut() const
+{
+    if (!pieces_)
+        return;
+    std::string whole;
+    whole.reserve(pieces_->Length() + text_.size());
+    pieces_->WriteTo(whole);
+    whole += text_;
+    text_ = std::move(whole);
+    pieces_.reset();
 }
 
 int CCirSection::FirstSchematicPageInUse() const

@@ -14,10 +14,12 @@
 #include "support/compact_vector.h"
 #include "support/short_text.h"
 #include "support/link_list.h"
+#include "support/piece_text.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Object kinds.
@@ -232,10 +234,29 @@ CCirRecord* ObjectOfNode(CLinkNode* node);
 CCirText* GridTextOfNode(CLinkNode* node);
 
 // The text of a text or info page. An extra run object shares the main run's page texts: it holds
-// the same handle and lets go of it before it frees its own sections.
-struct CPageText {
-    std::string text;
+// the same handle and lets go of it before it frees its own sections. An Info page's listing may be
+// kept in its pieces (support/piece_text.h), the text written out where it is first read.
+class CPageText {
+public:
+    CPageText() = default;
+    explicit CPageText(std::string text, int lines = 0) : lineCount(lines), text_(std::move(text)) {}
+    // The whole text, and the same to change.
+    const std::string& Text() const;
+    std::string& Edit();
+    // The length of the whole text, written out or not.
+    size_t Size() const { return (pieces_ ? pieces_->Length() : 0) + text_.size(); }
+    // The text becomes the pieces' (written out when first read).
+    void SetPieces(std::shared_ptr<const CPieceText> pieces);
+    // Keeps the first keep characters and appends tail: pieces of exactly keep characters stay pieces.
+    void KeepAndAppend(size_t keep, std::string_view tail);
+    bool InPieces() const { return pieces_ != nullptr; }
+
     int lineCount = 0;   // 0 until counted
+
+private:
+    void WriteOut() const;
+    mutable std::shared_ptr<const CPieceText> pieces_;   // the head of the text, when kept in pieces
+    mutable std::string text_;                           // the whole text, or what follows the pieces
 };
 using CPageTextHandle = std::shared_ptr<CPageText>;
 

@@ -172,7 +172,7 @@ protected:
         return page;
     }
 
-    std::string& InfoText() { return run->Circuit().sections[0].pages[1].text->text; }
+    std::string& InfoText() { return run->Circuit().sections[0].pages[1].text->Edit(); }
 
     // Reads the circuit file and its include files through the logical-line reader and enters its
     // statements the way the generation's definition reading does: symbols, models, items and
@@ -365,7 +365,7 @@ TEST_F(InfoListing, NothingIsWrittenOutsideSlotZeroOrDuringAutomation)
     run->Circuit().sections[0].pages.pop_back();
     run->ListCircuitInfo(kStatusOk);
     EXPECT_EQ(doc.infoListing.listingLength, 0);
-    EXPECT_EQ(run->Circuit().sections[0].pages[0].text->text, "");
+    EXPECT_EQ(run->Circuit().sections[0].pages[0].text->Edit(), "");
 }
 
 TEST_F(InfoListing, ArrayElementsShowTheirIndicesValuesAndFailures)
@@ -727,10 +727,10 @@ TEST_F(InfoListing, TheShownLevelReceivesTheCircuitsInfoPage)
     doc.infoListing.lastRunTime = 1;
     g_shownLevel = 1;
     run->WriteRunStatistics();
-    EXPECT_EQ(macroRun->Circuit().sections[0].pages[0].text->text, "");
+    EXPECT_EQ(macroRun->Circuit().sections[0].pages[0].text->Edit(), "");
     g_shownLevel = 2;
     run->WriteRunStatistics();
-    EXPECT_EQ(macroRun->Circuit().sections[0].pages[0].text->text, InfoText());
+    EXPECT_EQ(macroRun->Circuit().sections[0].pages[0].text->Edit(), InfoText());
     run->levelTable[2].contentRun = nullptr;
 }
 

@@ -336,7 +336,7 @@ TEST_F(InitFromMainTest, DestroyingAnExtraRunLeavesTheSharedPageTexts)
     extra->Circuit().DetachSharedPages();
     EXPECT_EQ(extra->Circuit().sections[0].pages[1].text, nullptr);
     EXPECT_EQ(extra->Circuit().sections[0].pages[2].text, nullptr);
-    EXPECT_EQ(main->Circuit().sections[0].pages[2].text->text, "* text of Main-page2\r\n");
+    EXPECT_EQ(main->Circuit().sections[0].pages[2].text->Edit(), "* text of Main-page2\r\n");
 }
 
 TEST_F(InitFromMainTest, OutOfMemoryWhileCopyingAnObjectIsTheRunsErrorStatus)
