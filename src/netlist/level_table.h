@@ -29,23 +29,29 @@ inline constexpr const char kGlobalScope[] = "'GLOBAL'";
 constexpr int kMsgRecursiveMacro = 10878;
 
 // The scope text of a level, which a deep chain's scopes share (level_table.cpp): read to its
-// length (view and size), a shared text going on after it; str writes it out.
+// length (view and size), a shared text going on after it; str writes it out. 32 bytes, and a short
+// scope's own text takes its characters alone (a hierarchy has a scope per call).
 class CLevelScope {
 public:
     CLevelScope() = default;
+    CLevelScope(const CLevelScope& other) { *this = other; }
+    CLevelScope(CLevelScope&&) noexcept = default;
+    CLevelScope& operator=(const CLevelScope& other);
+    CLevelScope& operator=(CLevelScope&&) noexcept = default;
     template <typename Text> CLevelScope(const Text& text) { Assign(std::string_view(text)); }   // any text
-    std::string_view view() const { return shared_ ? std::string_view(shared_->data(), length_) : own_; }
-    size_t size() const { return shared_ ? length_ : own_.size(); }
-    bool empty() const { return size() == 0; }
+    std::string_view view() const { return std::string_view(shared_ ? shared_->data() : own_.get(), length_); }
+    size_t size() const { return length_; }
+    bool empty() const { return length_ == 0; }
     std::string str() const { return std::string(view()); }
-    void Assign(std::string_view text);   // a text of its own
+    void Assign(std::string_view text);
     void Extend(const CLevelScope& outer, std::string_view part);   // outer '.' part, or part alone
     bool SharesTextWith(const CLevelScope& other) const { return shared_ && shared_ == other.shared_; }
     // A long scope's shared text (its first size() characters), null for a short scope's own text.
     const std::shared_ptr<std::string>* SharedText() const { return shared_ ? &shared_ : nullptr; }
     friend bool operator==(const CLevelScope& scope, std::string_view text) { return scope.view() == text; }
 private:
-    std::string own_;                       // a short scope's text
+    void Own(std::string_view first, std::string_view second = {}, std::string_view third = {});
+    std::unique_ptr<char[]> own_;           // a short scope's text (length_ characters), or null
     std::shared_ptr<std::string> shared_;   // a long scope's text, its first length_ characters
     size_t length_ = 0;
 };
