@@ -114,17 +114,15 @@ void CPieceText::WriteTo(std::string& out) const
 
 void CPieceText::Finish()
 {
+    // The arrays keep the room they grew: a large one's room beyond what it holds was never
+    // written and takes no memory, where a copy at its size would take both for a moment.
     index_.reset();
-    plain_.shrink_to_fit();
-    items_.shrink_to_fit();
-    paths_.shrink_to_fit();
-    words_.shrink_to_fit();
 }
 
 size_t CPieceText::KeptBytes() const
 {
-    size_t bytes = sizeof(*this) + plain_.capacity() + items_.capacity() * sizeof(uint32_t) +
-                   paths_.capacity() * sizeof(PathNode) + words_.capacity() * sizeof(std::string);
+    size_t bytes = sizeof(*this) + plain_.size() + items_.size() * sizeof(uint32_t) + paths_.size() * sizeof(PathNode) +
+                   words_.size() * sizeof(std::string);
     for (const std::string& word : words_)
         bytes += word.capacity() + 1;
     return bytes;

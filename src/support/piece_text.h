@@ -39,7 +39,8 @@ public:
     void WriteTo(std::string& out) const;
     // Ends the building: the look-up of words by their text goes.
     void Finish();
-    // The bytes the pieces take (for the listing's own tests).
+    // The bytes the pieces hold (the room the arrays grew beyond them aside): a text whose pieces
+    // hold no fewer bytes than it has characters is better kept written out.
     size_t KeptBytes() const;
 
 private:

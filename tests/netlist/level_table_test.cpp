@@ -165,7 +165,8 @@ TEST(LevelScope, TakesThirtyTwoBytesAndReadsItsOwnText)
     scope.Extend(CLevelScope(), "Y");
     EXPECT_EQ(scope, "Y");
     EXPECT_EQ(copy, "X1.X2");
-    copy = copy;
+    const CLevelScope& same = copy;
+    copy = same;
     EXPECT_EQ(copy.str(), "X1.X2");
 
     const std::string longText(140, 'L');

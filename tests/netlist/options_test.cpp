@@ -500,7 +500,7 @@ public:
     CCirText* AddText(const std::string& text, COptionTextPlace place = {})
     {
         grids.push_back({std::make_unique<CCirText>(), place});
-        grids.back().text->Edit() = text;
+        grids.back().text->text = text;
         grids.back().text->level = place.level;
         return grids.back().text.get();
     }
