@@ -39,7 +39,8 @@ public:
     CLevelScope& operator=(const CLevelScope& other);
     CLevelScope& operator=(CLevelScope&&) noexcept = default;
     template <typename Text> CLevelScope(const Text& text) { Assign(std::string_view(text)); }   // any text
-    std::string_view view() const { return std::string_view(shared_ ? shared_->data() : own_.get(), length_); }
+    // Never of a null text: an empty scope is still a scope (a level's names go behind its '.').
+    std::string_view view() const { return std::string_view(shared_ ? shared_->data() : own_ ? own_.get() : "", length_); }
     size_t size() const { return length_; }
     bool empty() const { return length_ == 0; }
     std::string str() const { return std::string(view()); }

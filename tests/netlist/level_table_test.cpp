@@ -158,6 +158,7 @@ TEST(LevelScope, TakesThirtyTwoBytesAndReadsItsOwnText)
     CLevelScope empty;
     EXPECT_TRUE(empty.empty());
     EXPECT_EQ(empty.view(), "");
+    EXPECT_NE(empty.view().data(), nullptr);
     CLevelScope scope("X1");
     scope.Extend(scope, "X2");
     EXPECT_EQ(scope, "X1.X2");
