@@ -2,6 +2,7 @@
 
 #include "support/attr_kinds.h"
 #include "support/list_records.h"
+#include "support/piece_text.h"
 
 #include <algorithm>
 #include <strings.h>
@@ -252,15 +253,32 @@ const std::string& CCirPage::Text() const
     return text ? text->Text() : none;
 }
 
+namespace {
+
+// A text kept in pieces is written out, in front of what follows them.
+void WriteOut(std::shared_ptr<const CPieceText>& pieces, std::string& text)
+{
+    if (!pieces)
+        return;
+    std::string whole;
+    whole.reserve(pieces->Length() + text.size());
+    pieces->WriteTo(whole);
+    whole += text;
+    text = std::move(whole);
+    pieces.reset();
+}
+
+} // namespace
+
 const std::string& CPageText::Text() const
 {
-    WriteOut();
+    WriteOut(pieces_, text_);
     return text_;
 }
 
 std::string& CPageText::Edit()
 {
-    WriteOut();
+    WriteOut(pieces_, text_);
     return text_;
 }
 
@@ -271,26 +289,20 @@ void CPageText::SetPieces(std::shared_ptr<const CPieceText> pieces)
     text_.shrink_to_fit();
 }
 
-void CPageText::KeepAndAppend(size_t keep, std::string_view tail)
+size_t CPageText::Size() const
+{
+    return (pieces_ ? pieces_->Length() : 0) + text_.size();
+}
+
+void CPageText::KeepAndAppend(size_t keep, const std::string& tail)
 {
     if (!pieces_ || keep != pieces_->Length())
-        WriteOut();
+        WriteOut(pieces_, text_);
     std::string& rest = text_;
     rest.resize(std::min(rest.size(), pieces_ ? keep - pieces_->Length() : keep));
     rest += tail;
 }
 
-void CPageText::WriteOut() const
-{
-    if (!pieces_)
-        return;
-    std::string whole;
-    whole.reserve(pieces_->Length() + text_.size());
-    pieces_->WriteTo(whole);
-    whole += text_;
-    text_ = std::move(whole);
-    pieces_.reset();
-}
 
 int CCirSection::FirstSchematicPageInUse() const
 {

@@ -75,34 +75,16 @@ struct CThread::CLevelRepeats {
 // scope unchanged).
 constexpr size_t kShareFrom = 128;
 
-CLevelScope& CLevelScope::operator=(const CLevelScope& other)
-{
-    if (this == &other)
-        return *this;
-    if (other.shared_) {
-        shared_ = other.shared_;
-        own_.reset();
-        length_ = other.length_;
-    } else {
-        Own(other.view());
-    }
-    return *this;
-}
-
 // The scope's own text: the pieces one after another, at their exact length.
 void CLevelScope::Own(std::string_view first, std::string_view second, std::string_view third)
 {
-    const size_t length = first.size() + second.size() + third.size();
-    std::unique_ptr<char[]> text(length ? new char[length] : nullptr);
-    char* at = text.get();
-    for (const std::string_view piece : {first, second, third}) {
-        if (!piece.empty())
-            std::memcpy(at, piece.data(), piece.size());
-        at += piece.size();
-    }
-    own_ = std::move(text);
+    std::string text;
+    text.reserve(first.size() + second.size() + third.size());
+    for (const std::string_view piece : {first, second, third})
+        text.append(piece);
+    own_ = text;   // a copy of its exact length
     shared_.reset();
-    length_ = length;
+    length_ = text.size();
 }
 
 void CLevelScope::Assign(std::string_view text)
@@ -110,7 +92,7 @@ void CLevelScope::Assign(std::string_view text)
     if (text.size() >= kShareFrom) {
         shared_ = std::make_shared<std::string>(text);
         length_ = text.size();
-        own_.reset();
+        own_.clear();
     } else {
         Own(text);
     }
@@ -129,7 +111,7 @@ void CLevelScope::Extend(const CLevelScope& outer, std::string_view part)
         std::shared_ptr<std::string> text = outer.shared_;
         text->push_back('.');
         text->append(part);
-        own_.reset();
+        own_.clear();
         shared_ = std::move(text);
         length_ = length;
         return;
@@ -148,7 +130,7 @@ void CLevelScope::Extend(const CLevelScope& outer, std::string_view part)
     text.append(part);
     shared_ = std::make_shared<std::string>(std::move(text));
     length_ = length;
-    own_.reset();
+    own_.clear();
 }
 
 CLevelPinMap::CLevelPinMap(const CLevelPinMap& other)

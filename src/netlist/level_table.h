@@ -5,6 +5,7 @@
 // (CThread::levelTable, netlist/run_object.h), with the routines that build it and scope names.
 #pragma once
 #include "netlist/name_fold.h"
+#include "support/compact_text.h"
 #include "support/char_class.h"
 #include "support/compact_value.h"
 
@@ -29,18 +30,12 @@ inline constexpr const char kGlobalScope[] = "'GLOBAL'";
 constexpr int kMsgRecursiveMacro = 10878;
 
 // The scope text of a level, which a deep chain's scopes share (level_table.cpp): read to its
-// length (view and size), a shared text going on after it; str writes it out. 32 bytes, and a short
-// scope's own text takes its characters alone (a hierarchy has a scope per call).
+// length (view and size), a shared text going on after it; str writes it out. 32 bytes.
 class CLevelScope {
 public:
     CLevelScope() = default;
-    CLevelScope(const CLevelScope& other) { *this = other; }
-    CLevelScope(CLevelScope&&) noexcept = default;
-    CLevelScope& operator=(const CLevelScope& other);
-    CLevelScope& operator=(CLevelScope&&) noexcept = default;
     template <typename Text> CLevelScope(const Text& text) { Assign(std::string_view(text)); }   // any text
-    // Never of a null text: an empty scope is still a scope (a level's names go behind its '.').
-    std::string_view view() const { return std::string_view(shared_ ? shared_->data() : own_ ? own_.get() : "", length_); }
+    std::string_view view() const { return std::string_view(shared_ ? shared_->data() : own_.c_str(), length_); }
     size_t size() const { return length_; }
     bool empty() const { return length_ == 0; }
     std::string str() const { return std::string(view()); }
@@ -52,7 +47,7 @@ public:
     friend bool operator==(const CLevelScope& scope, std::string_view text) { return scope.view() == text; }
 private:
     void Own(std::string_view first, std::string_view second = {}, std::string_view third = {});
-    std::unique_ptr<char[]> own_;           // a short scope's text (length_ characters), or null
+    CCompactText own_;                      // a short scope's text (never null, as view: "" for none)
     std::shared_ptr<std::string> shared_;   // a long scope's text, its first length_ characters
     size_t length_ = 0;
 };

@@ -66,7 +66,6 @@ public:
     int32_t groundNameTold = 0;  // a text of unknown dialect was told that its node GND is no ground
     uint64_t reindexed = 0;      // names indexed again and clearings: a name's entry holds while it stays
 
-    // The entries the table has room for without growing.
     int32_t Capacity() const { return static_cast<int32_t>(entries.capacity()); }
     // The name of a pin's node: its entry's name (a pin bound to an entry keeps no copy), else its own.
     std::string PinName(const CElementPin& pin) const;

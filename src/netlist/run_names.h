@@ -4,7 +4,6 @@
 // whether a name is listed are kept here; the netlist builds the rest of its records around them.
 #pragma once
 #include "support/compact_text.h"
-
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -81,10 +80,8 @@ private:
     std::string names_;
 };
 
-// 24 bytes: a hierarchy has a node entry per pin of every call, nearly all of them aliases whose
-// name is empty (a name of one pointer, none for an alias).
 struct CRunNode {
-    CCompactText name;
+    CCompactText name;   // 24 bytes an entry: nearly all of a hierarchy's are aliases without a name
     int section = 0;
     int level = 0;  // circuit level whose scope prefix the name carries
     // A further name of a node inside a macro or subcircuit level (an instance's pin, X1.A): read
