@@ -94,8 +94,8 @@ std::set<int> LevelZeroFiles(CThread& run)
     return files;
 }
 
-// A table text whose only conversions are %s, cut once at them: a level block's head line is
-// written with appends, as a hierarchy has a block for every call.
+// A table text whose only conversions are %s, cut once at them: a level block's head line goes
+// into the listing's pieces, as a hierarchy has a block for every call.
 class CSplitFormat {
 public:
     explicit CSplitFormat(const char* format) : format_(format ? format : "")
@@ -114,20 +114,6 @@ public:
             p = percent + 2;
         }
     }
-    // Appends the text formatted with the values (as many as the text has %s). A value is read to
-    // its length: a level's scope is not ended where it ends (CLevelScope).
-    void Append(std::string& text, std::initializer_list<std::string_view> values) const
-    {
-        if (pieces_.size() != values.size() + 1) {
-            AppendWithFormat(text, values);
-            return;
-        }
-        for (size_t i = 0; i < pieces_.size(); ++i) {
-            text += pieces_[i];
-            if (i < values.size())
-                text += values.begin()[i];
-        }
-    }
     // A value kept in the listing's pieces: a path, or a text kept as a word.
     struct CPieceValue {
         std::string_view text;
@@ -136,7 +122,7 @@ public:
     // Appends the text formatted with the values to the pieces: its own texts as words.
     void Append(CPieceText& out, std::initializer_list<CPieceValue> values) const
     {
-        if (pieces_.size() != values.size() + 1) {
+        if (pieces_.size() != values.size() + 1) {   // a text of other conversions: formatted whole
             std::string text;
             std::string v[4];
             for (size_t i = 0; i < std::min(values.size(), std::size(v)); ++i)
@@ -166,13 +152,6 @@ public:
     static std::string_view Value(const char* text) { return text ? std::string_view(text) : std::string_view("(null)"); }
 
 private:
-    void AppendWithFormat(std::string& text, std::initializer_list<std::string_view> values) const
-    {
-        std::string v[4];
-        for (size_t i = 0; i < std::min(values.size(), std::size(v)); ++i)
-            v[i] = values.begin()[i];
-        AppendTextFormat(text, format_, v[0].c_str(), v[1].c_str(), v[2].c_str(), v[3].c_str());
-    }
     const char* format_;
     std::vector<std::string> pieces_;   // the texts around the conversions; none for another format
     mutable std::vector<uint32_t> pieceWords_;   // the pieces as words of the listing (one listing a format)
