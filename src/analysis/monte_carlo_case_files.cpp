@@ -124,7 +124,7 @@ std::vector<std::string*> TextPages(CCTDoc& document, int mainSection)
         if (CCirSection* record = document.circuit.GetSection(section))
             for (int page = 0; page < record->PageCount(); ++page)
                 if (CCirPage* text = record->Page(page); text && text->IsTextPage() && text->text)
-                    texts.push_back(&text->text->text);
+                    texts.push_back(&text->text->Edit());
     }
     return texts;
 }
@@ -163,7 +163,7 @@ public:
         const int modelsPage = circuit.FindModelsPage(section_);
         if (CCirSection* section = circuit.GetSection(section_))
             if (CCirPage* page = section->Page(modelsPage); page && page->IsTextPage() && page->text) {
-                std::string& text = page->text->text;
+                std::string& text = page->text->Edit();
                 const char* end = text.find("\r\n") != std::string::npos || text.empty() ? "\r\n" : "\n";
                 text += std::string(end) + ";****" + end + ";**** " + header_ + end + ";**** " + caseLine_ + end;
             }
@@ -364,7 +364,7 @@ private:
     {
         CCirSection* section = doc_.circuit.GetSection(section_);
         CCirPage* page = section ? section->Page(doc_.circuit.FindModelsPage(section_)) : nullptr;
-        return page && page->IsTextPage() && page->text ? &page->text->text : nullptr;
+        return page && page->IsTextPage() && page->text ? &page->text->Edit() : nullptr;
     }
 
     // The line appended to the text, in the text's line ends.

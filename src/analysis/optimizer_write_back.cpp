@@ -199,7 +199,7 @@ int WriteBackOptimizedValues(CCTDoc& circuit, const std::vector<COptParam>& rows
         for (CCirSection& section : circuit.circuit.sections)
             for (int page = 0; page < section.PageCount(); ++page)
                 if (CCirPage* record = section.Page(page); record && record->IsTextPage() && record->text)
-                    texts.push_back(&record->text->text);
+                    texts.push_back(&record->text->Edit());
     const auto inTexts = [&texts](const auto& write) {
         for (std::string* text : texts)
             if (write(*text))

@@ -245,7 +245,7 @@ bool WriteSubcktDefinition(CCTDoc& doc, int section, const std::string& text, co
         CCirPage* current = owner->Page(page);
         if (current->kind != kPageText || !owner->IsPageInUse(page) || !current->text)
             continue;
-        std::string& pageText = current->text->text;
+        std::string& pageText = current->text->Edit();
         const std::vector<CLibraryItem> items = ScanLibraryText(pageText);
         bool changed = false;
         // From the last, so that the offsets of the earlier ones hold.
@@ -274,7 +274,7 @@ bool WriteSubcktDefinition(CCTDoc& doc, int section, const std::string& text, co
             *why = "The section has no text page for the subcircuit.";
         return false;
     }
-    std::string& pageText = page->text->text;
+    std::string& pageText = page->text->Edit();
     if (at == std::string::npos || at > pageText.size()) {
         if (!pageText.empty() && pageText.back() != '\n')
             pageText += "\r\n";
@@ -987,7 +987,7 @@ bool CGridModel::WriteBack(CCTDoc& doc, int section, std::string* why)
             *why = "The section has no text page for the model " + name_ + ".";
         return false;
     }
-    std::string& text = target->text->text;
+    std::string& text = target->text->Edit();
     const std::string statement = Statement();
     bool replaced = false;
     if (localPage_ >= 0)

@@ -355,7 +355,7 @@ bool WriteStimDefine(CCTDoc& doc, int section, const std::string& text, std::str
             continue;
         if (!first)
             first = current;
-        std::string& pageText = current->text->text;
+        std::string& pageText = current->text->Edit();
         size_t begin = 0, end = 0;
         if (FindDefineSpan(pageText, name, &begin, &end)) {
             const bool lineBreak = end > begin && pageText[end - 1] == '\n';
@@ -394,7 +394,7 @@ bool WriteStimDefine(CCTDoc& doc, int section, const std::string& text, std::str
             *why = "The section has no text page for the stimulus.";
         return false;
     }
-    std::string& pageText = first->text->text;
+    std::string& pageText = first->text->Edit();
     if (!pageText.empty() && pageText.back() != '\n')
         pageText += "\r\n";
     pageText += "\r\n" + written + "\r\n";

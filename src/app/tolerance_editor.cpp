@@ -146,7 +146,7 @@ std::string CToleranceEditor::LocalStatement(int section, const std::string& mod
         const CCirPage* record = owner->Page(p);
         if (!record || record->kind != kPageText || !owner->IsPageInUse(p) || !record->text)
             continue;
-        const std::string& text = record->text->text;
+        const std::string& text = record->text->Edit();
         for (const CLibraryItem& item : ScanLibraryText(text))
             if (item.kind == LibraryItemKind::kModel && item.name == model) {
                 size_t end = static_cast<size_t>(item.offset + item.length);
@@ -333,7 +333,7 @@ int CToleranceEditor::ChangeTolerances(std::vector<CToleranceModelEntry>& models
             if (!BeginChange())
                 return kStatusAlreadyReported;
             CCirPage* record = doc_.circuit.GetSection(model.section)->Page(page);
-            record->text->text.replace(offset, length, updated);
+            record->text->Edit().replace(offset, length, updated);
             record->text->lineCount = 0;
         }
     }

@@ -1590,7 +1590,7 @@ private:
         CCirPage& textPage = target.pages[static_cast<size_t>(page)];
         textPage.SetKind(kPageText, nullptr);
         if (textGiven)
-            textPage.text->text = text;
+            textPage.text->Edit() = text;
         textPage.textAreaKeys = std::move(tracker.kept);
         return kStatusOk;
     }

@@ -522,7 +522,7 @@ int MoveTextsToTextPage(CCTDoc& document, int section, const std::vector<CCirTex
         step.textsChanged = true;
         CCirPage& target = *doc->circuit.GetSection(section)->Page(page);
         target.SetKind(kPageText, nullptr);
-        std::string& body = target.text->text;
+        std::string& body = target.text->Edit();
         const std::string lineBreak = LineBreakOf(body);
         if (!body.empty() && body.back() != '\n')
             body += lineBreak;
@@ -585,7 +585,7 @@ int MoveTextToDrawingPage(CCTDoc& document, int section, int textPage, size_t be
         text->y = y;
         UpdateNodeNameFlag(*text);
         CCirPage& page = *doc->circuit.GetSection(section)->Page(textPage);
-        page.text->text.erase(begin, end - begin);
+        page.text->Edit().erase(begin, end - begin);
         page.text->lineCount = 0;
         *made = text;
         return 0;
@@ -614,7 +614,7 @@ int InsertTextPageStatement(CCTDoc& document, int section, int textPage, size_t 
         step.changing = true;
         step.textsChanged = true;
         CCirPage& page = *doc->circuit.GetSection(section)->Page(textPage);
-        page.text->text.replace(begin, end - begin, inserted);
+        page.text->Edit().replace(begin, end - begin, inserted);
         page.text->lineCount = 0;
         *caret = begin + inserted.size();
         return 0;

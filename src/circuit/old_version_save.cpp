@@ -160,7 +160,7 @@ int MergeTextPagesForOldVersion(CCTDoc& doc)
             shown = std::max(0, section.PageCount() - 1);
     merged.text = std::make_shared<CPageText>();
     merged.SetKind(kPageText, "Text");
-    merged.text->text = text;
+    merged.text->Edit() = text;
     section.pages.push_back(std::move(merged));
     return kStatusOk;
 }

@@ -481,7 +481,7 @@ void RenameInTextPages(CThread& run, int section, const char* oldName, const cha
         CCirPage* page = owner->Page(index);
         if (!owner->IsPageInUse(index) || page->kind != kPageText || !page->text)
             continue;
-        const std::string& text = page->text->text;
+        const std::string& text = page->text->Edit();
         std::string rebuilt;
         size_t copied = 0;
         bool changed = false;
@@ -497,7 +497,7 @@ void RenameInTextPages(CThread& run, int section, const char* oldName, const cha
         if (!changed)
             continue;
         rebuilt += text.substr(copied);
-        page->text->text = std::move(rebuilt);
+        page->text->Edit() = std::move(rebuilt);
         page->text->lineCount = 0;
     }
 }
@@ -579,12 +579,12 @@ bool RenameDefines(CThread& run)
                 continue;
             // A rename rewrites the page: its statements are read again from the next one on (a
             // rename changes words only, never where the statements of the page begin).
-            auto statements = PageStatements(page->text->text);
+            auto statements = PageStatements(page->text->Edit());
             for (size_t i = 0; i < statements.size(); ++i) {
                 const auto [begin, end] = statements[i];
-                const std::string statement = page->text->text.substr(begin, end - begin);
+                const std::string statement = page->text->Edit().substr(begin, end - begin);
                 if (renameSymbol(section, DefinedSymbol(statement.c_str())))
-                    statements = PageStatements(page->text->text);
+                    statements = PageStatements(page->text->Edit());
             }
         }
     }

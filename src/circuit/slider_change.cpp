@@ -364,7 +364,7 @@ bool RewriteStatementValue(CCirDoc& doc, const CStatementValue& place, const std
                    return 0;
                }
                CCirPage& page = *doc.circuit.GetSection(place.section)->Page(place.page);
-               page.text->text.replace(place.begin, place.end - place.begin, printed);
+               page.text->Edit().replace(place.begin, place.end - place.begin, printed);
                page.text->lineCount = 0;
                return 0;
            })

@@ -2,6 +2,7 @@
 
 #include "support/attr_kinds.h"
 #include "support/list_records.h"
+#include "support/piece_text.h"
 
 #include <algorithm>
 #include <strings.h>
@@ -249,8 +250,59 @@ void CCirPage::SetKind(int newKind, const char* newName)
 const std::string& CCirPage::Text() const
 {
     static const std::string none;
-    return text ? text->text : none;
+    return text ? text->Text() : none;
 }
+
+namespace {
+
+// A text kept in pieces is written out, in front of what follows them.
+void WriteOut(std::shared_ptr<const CPieceText>& pieces, std::string& text)
+{
+    if (!pieces)
+        return;
+    std::string whole;
+    whole.reserve(pieces->Length() + text.size());
+    pieces->WriteTo(whole);
+    whole += text;
+    text = std::move(whole);
+    pieces.reset();
+}
+
+} // namespace
+
+const std::string& CPageText::Text() const
+{
+    WriteOut(pieces_, text_);
+    return text_;
+}
+
+std::string& CPageText::Edit()
+{
+    WriteOut(pieces_, text_);
+    return text_;
+}
+
+void CPageText::SetPieces(std::shared_ptr<const CPieceText> pieces)
+{
+    pieces_ = std::move(pieces);
+    text_.clear();
+    text_.shrink_to_fit();
+}
+
+size_t CPageText::Size() const
+{
+    return (pieces_ ? pieces_->Length() : 0) + text_.size();
+}
+
+void CPageText::KeepAndAppend(size_t keep, const std::string& tail)
+{
+    if (!pieces_ || keep != pieces_->Length())
+        WriteOut(pieces_, text_);
+    std::string& rest = text_;
+    rest.resize(std::min(rest.size(), pieces_ ? keep - pieces_->Length() : keep));
+    rest += tail;
+}
+
 
 int CCirSection::FirstSchematicPageInUse() const
 {

@@ -66,11 +66,7 @@ struct CCirAttrValue {
     void SetId(CCirAttr attr);
     // Replaces the value; a null value leaves it unchanged.
     void SetValue(const char* text);
-    void Set(CCirAttr attr, const char* text)
-    {
-        SetId(attr);
-        SetValue(text);
-    }
+    void Set(CCirAttr attr, const char* text) { SetId(attr), SetValue(text); }
     // Whether the name begins with "Param:" (any case).
     bool IsParamAttr() const;
     // The text shown for the attribute with the show flags (the attribute's own for -1): the name
@@ -231,11 +227,20 @@ int32_t ObjectSizeOf(int kind);
 CCirRecord* ObjectOfNode(CLinkNode* node);
 CCirText* GridTextOfNode(CLinkNode* node);
 
-// The text of a text or info page. An extra run object shares the main run's page texts: it holds
-// the same handle and lets go of it before it frees its own sections.
-struct CPageText {
-    std::string text;
+// The text of a text or info page, shared by an extra run object (which lets go of it first). An Info
+// page's listing may be kept in its pieces (support/piece_text.h), written out when first read.
+class CPageText {
+public:
+    explicit CPageText(std::string text = {}, int lines = 0) : lineCount(lines), text_(std::move(text)) {}
+    const std::string& Text() const;
+    std::string& Edit();
+    size_t Size() const;   // of the whole text, written out or not
+    void SetPieces(std::shared_ptr<const class CPieceText> pieces);
+    void KeepAndAppend(size_t keep, const std::string& tail);   // pieces of keep characters stay so
     int lineCount = 0;   // 0 until counted
+private:
+    mutable std::shared_ptr<const CPieceText> pieces_;   // the head of the text, when kept in pieces
+    mutable std::string text_;                           // the whole text, or what follows the pieces
 };
 using CPageTextHandle = std::shared_ptr<CPageText>;
 
@@ -278,11 +283,7 @@ struct CCirSection {
     // ---- sections of circuit documents ----
     // Main, macro or placeholder section.
     int Type() const { return placeholder ? kSectionPlaceholder : macroSection ? kSectionMacro : kSectionMain; }
-    void SetType(int type)
-    {
-        placeholder = type == kSectionPlaceholder;
-        macroSection = type == kSectionMacro;
-    }
+    void SetType(int type) { placeholder = type == kSectionPlaceholder, macroSection = type == kSectionMacro; }
     // The first page whose name equals the name ignoring case; -1 when none.
     int FindPage(const char* pageName) const;
     bool HasPage(const char* pageName) const { return FindPage(pageName) >= 0; }
@@ -291,11 +292,7 @@ struct CCirSection {
     CCirPage* Page(int page);
     const CCirPage* Page(int page) const;
     // In use: the section is enabled and the page at the index exists and is switched on.
-    bool IsPageInUse(int page) const
-    {
-        const CCirPage* entry = Page(page);
-        return enabled && entry && entry->IsEnabled();
-    }
+    bool IsPageInUse(int page) const { return enabled && Page(page) && Page(page)->IsEnabled(); }
     int FirstSchematicPageInUse() const;   // the first drawing page in use; -1 when none
     bool placeholder = false;
     int textPage = 0;                       // the text or info page last shown

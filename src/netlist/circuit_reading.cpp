@@ -95,7 +95,7 @@ public:
             if (index == 0)
                 document->ReplaceText(text, nullptr);
         } else if (CCirPage* page = PageAt(index); page && page->text) {
-            page->text->text = text;
+            page->text->Edit() = text;
             page->text->lineCount = 0;
         }
     }
@@ -261,7 +261,7 @@ int CThread::ReadEachTextPage(const CCirSection& section, int sectionIndex, int 
         if (candidate.kind != kPageText || !candidate.text ||
             !section.IsPageInUse(static_cast<int>(page)))
             continue;
-        includeStack.OpenText(candidate.text->text, sectionIndex, static_cast<int>(page), sourceIndex, spiceDialect);
+        includeStack.OpenText(candidate.text->Edit(), sectionIndex, static_cast<int>(page), sourceIndex, spiceDialect);
         const int status = read(static_cast<int>(page));
         includeStack.CloseAll();
         if (status)

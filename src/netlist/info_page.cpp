@@ -9,6 +9,7 @@
 #include "support/source_files.h"
 #include "support/file_utils.h"
 #include "support/message_table.h"
+#include "support/piece_text.h"
 #include "support/name_array.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"
@@ -93,8 +94,8 @@ std::set<int> LevelZeroFiles(CThread& run)
     return files;
 }
 
-// A table text whose only conversions are %s, cut once at them: a level block's head line is
-// written with appends, as a hierarchy has a block for every call.
+// A table text whose only conversions are %s, cut once at them: a level block's head line goes
+// into the listing's pieces, as a hierarchy has a block for every call.
 class CSplitFormat {
 public:
     explicit CSplitFormat(const char* format) : format_(format ? format : "")
@@ -113,41 +114,47 @@ public:
             p = percent + 2;
         }
     }
-    // Appends the text formatted with the values (as many as the text has %s). A value is read to
-    // its length: a level's scope is not ended where it ends (CLevelScope).
-    void Append(std::string& text, std::initializer_list<std::string_view> values) const
+    // A value kept in the listing's pieces: a path, or a text kept as a word.
+    struct CPieceValue {
+        std::string_view text;
+        int32_t path = CPieceText::kNoPath;
+    };
+    // Appends the text formatted with the values to the pieces: its own texts as words.
+    void Append(CPieceText& out, std::initializer_list<CPieceValue> values) const
     {
-        if (pieces_.size() != values.size() + 1) {
-            AppendWithFormat(text, values);
+        if (pieces_.size() != values.size() + 1) {   // a text of other conversions: formatted whole
+            std::string text;
+            std::string v[4];
+            for (size_t i = 0; i < std::min(values.size(), std::size(v)); ++i)
+                v[i] = values.begin()[i].text;
+            AppendTextFormat(text, format_, v[0].c_str(), v[1].c_str(), v[2].c_str(), v[3].c_str());
+            out.Append(text);
             return;
         }
-        for (size_t i = 0; i < pieces_.size(); ++i) {
-            text += pieces_[i];
-            if (i < values.size())
-                text += values.begin()[i];
+        if (pieceWords_.size() != pieces_.size()) {
+            pieceWords_.clear();
+            for (const std::string& piece : pieces_)
+                pieceWords_.push_back(out.Word(piece));
         }
-    }
-    // The length of the text without its values (0 for a text of other conversions).
-    size_t FixedLength() const
-    {
-        size_t length = 0;
-        for (const std::string& piece : pieces_)
-            length += piece.size();
-        return length;
+        for (size_t i = 0; i < pieces_.size(); ++i) {
+            if (!pieces_[i].empty())
+                out.AppendWord(pieceWords_[i]);
+            if (i >= values.size())
+                continue;
+            const CPieceValue& value = values.begin()[i];
+            if (value.path != CPieceText::kNoPath)
+                out.AppendPath(value.path);
+            else if (!value.text.empty())
+                out.AppendWord(out.Word(value.text));
+        }
     }
     // A text as a value; "(null)" for none, as the formatting writes it.
     static std::string_view Value(const char* text) { return text ? std::string_view(text) : std::string_view("(null)"); }
 
 private:
-    void AppendWithFormat(std::string& text, std::initializer_list<std::string_view> values) const
-    {
-        std::string v[4];
-        for (size_t i = 0; i < std::min(values.size(), std::size(v)); ++i)
-            v[i] = values.begin()[i];
-        AppendTextFormat(text, format_, v[0].c_str(), v[1].c_str(), v[2].c_str(), v[3].c_str());
-    }
     const char* format_;
     std::vector<std::string> pieces_;   // the texts around the conversions; none for another format
+    mutable std::vector<uint32_t> pieceWords_;   // the pieces as words of the listing (one listing a format)
 };
 
 // The listing of one run; members of the run do the lists, this puts them together.
@@ -158,7 +165,10 @@ public:
     {
     }
 
-    std::string Build()
+    // The listing in its pieces: each level's head line names the level's path and its caller's,
+    // kept as paths of a few bytes a level (a deep hierarchy's page is otherwise mostly those
+    // names); every other text as it is written.
+    CPieceText Build()
     {
         if (settings_.warnings) {
             AppendResourceFormat(text_, kMsgInfoWarning);
@@ -173,7 +183,8 @@ public:
             AppendLines(text_, lines);
         }
         MarkProtectedScopes();
-        ReserveLevelBlocks();
+        if (settings_.macroSubckt)
+            MakeLevelPaths();
         for (int level = 0; level <= run_.highestLevel; ++level)
             if (level <= 1 || settings_.macroSubckt)
                 LevelBlock(level);
@@ -204,11 +215,9 @@ public:
         text_ += kLineEnd;
         text_ += kLineEnd;
         text_ += run_.generationWarningText;
-        // The room reserved for the level blocks is an estimate above their length; the page is
-        // kept while the run lasts, so what a hierarchy's blocks left of it is given back.
-        if (text_.capacity() - text_.size() > text_.size() / 8)
-            text_.shrink_to_fit();
-        return std::move(text_);
+        FlushText();
+        pieces_.Finish();
+        return std::move(pieces_);
     }
 
 private:
@@ -234,32 +243,6 @@ private:
                insideProtected_[static_cast<size_t>(level)] != 0;
     }
 
-    // Room for the head lines of the level blocks, which name each level's scope and its caller's:
-    // a deep chain's listing is then written without the copies a doubling string makes.
-    void ReserveLevelBlocks()
-    {
-        if (!settings_.macroSubckt)
-            return;
-        // A head line: its line ends, its texts, the scope and the caller's (no longer than the
-        // scope), the kind, the name and the file; a page location and symbols are rarer.
-        const size_t headLine = 4 + partCalls_.FixedLength() + std::strlen("SubCkt") + foundIn_.FixedLength();
-        const size_t notFound = std::strlen(notFoundText_ ? notFoundText_ : "(null)");
-        constexpr size_t kPageLocation = 48;
-        size_t room = text_.size();
-        int lastFile = -1;
-        size_t fileLength = 0;
-        for (int level = 2; level <= run_.highestLevel; ++level)
-            if (const CNetLevel* net = run_.GetNetLevel(level)) {
-                if (net->sourceFile != lastFile) {
-                    lastFile = net->sourceFile;
-                    fileLength = HasSourceEntry(lastFile) ? std::strlen(SourceFileName(lastFile)) : 0;
-                }
-                room += headLine + 2 * net->scope.size() + net->name.size() +
-                        (net->contentRun ? fileLength + kPageLocation : notFound);
-            }
-        text_.reserve(room);
-    }
-
     void LevelBlock(int level)
     {
         const CNetLevel* net = run_.GetNetLevel(level);
@@ -274,19 +257,20 @@ private:
             AppendResourceFormat(text_, kMsgInfoMainFoundIn, fileName);
             files_.Add(fileName);
         } else {
-            std::string_view caller;
+            CSplitFormat::CPieceValue caller;
             if (net->instance) {
                 const int instanceLevel = net->instance->GetLevel();
                 if (instanceLevel == 1) {
                     if (const CNetLevel* circuit = run_.GetNetLevel(1))
-                        caller = circuit->name;
+                        caller.text = circuit->name;
                 } else if (const CNetLevel* outer = run_.GetNetLevel(instanceLevel); outer && instanceLevel >= 0) {
-                    caller = outer->scope.view();
+                    caller = {outer->scope.view(), LevelPath(instanceLevel)};
                 }
             }
-            partCalls_.Append(text_, {net->scope.view(), caller, net->kind == kLevelKindMacro ? "Macro" : "SubCkt",
-                                      net->name});
-            foundIn_.Append(text_, {CSplitFormat::Value(net->contentRun ? fileName : notFoundText_)});
+            FlushText();
+            partCalls_.Append(pieces_, {{net->scope.view(), LevelPath(level)}, caller,
+                                        {net->kind == kLevelKindMacro ? "Macro" : "SubCkt"}, {net->name}});
+            foundIn_.Append(pieces_, {{CSplitFormat::Value(net->contentRun ? fileName : notFoundText_)}});
             files_.Add(fileName);
         }
         if (net->contentRun) {
@@ -444,10 +428,47 @@ private:
         }
     }
 
+    // The text written since the last piece goes into the pieces.
+    void FlushText()
+    {
+        pieces_.Append(text_);
+        text_.clear();
+    }
+
+    // The paths of the levels' scopes among the pieces, in level order (a caller's level lies below
+    // the level): a scope's part behind its caller's path where the scope is made so (X1.X2 of X1),
+    // else the whole scope as one word.
+    void MakeLevelPaths()
+    {
+        paths_.assign(static_cast<size_t>(std::max(run_.highestLevel + 1, 0)), CPieceText::kNoPath);
+        for (int level = 2; level <= run_.highestLevel; ++level) {
+            const CNetLevel* net = run_.GetNetLevel(level);
+            if (!net)
+                continue;
+            const std::string_view scope = net->scope.view();
+            const int outer = net->instance ? net->instance->GetLevel() : -1;
+            const CNetLevel* outerNet = outer >= 2 && outer < level ? run_.GetNetLevel(outer) : nullptr;
+            const int32_t outerPath = outerNet ? paths_[static_cast<size_t>(outer)] : CPieceText::kNoPath;
+            const size_t n = outerNet ? outerNet->scope.size() : 0;
+            if (outerPath != CPieceText::kNoPath && scope.size() > n && scope[n] == '.' &&
+                (net->scope.SharesTextWith(outerNet->scope) || scope.compare(0, n, outerNet->scope.view()) == 0))
+                paths_[static_cast<size_t>(level)] = pieces_.Path(outerPath, pieces_.Word(scope.substr(n + 1)));
+            else
+                paths_[static_cast<size_t>(level)] = pieces_.Path(CPieceText::kNoPath, pieces_.Word(scope));
+        }
+    }
+
+    int32_t LevelPath(int level) const
+    {
+        return level >= 0 && static_cast<size_t>(level) < paths_.size() ? paths_[static_cast<size_t>(level)] : CPieceText::kNoPath;
+    }
+
     CThread& run_;
     const CInfoPageSettings& settings_;
     CInfoListingSource& source_;
-    std::string text_;
+    std::string text_;     // the text written since the last piece
+    CPieceText pieces_;
+    std::vector<int32_t> paths_;   // by level (MakeLevelPaths)
     // The table texts of every level block's head line, found once for the listing.
     const CSplitFormat partCalls_{FindMessageText(kMsgInfoPartCalls)};
     const CSplitFormat foundIn_{FindMessageText(kMsgInfoFoundIn)};
@@ -468,12 +489,20 @@ void CThread::ListCircuitInfo(int status)
     if (state.modeBits & kDocModeNoInfoPage)
         return;
 
+    // The listing is kept in its pieces where they take less than its text (a deep hierarchy's
+    // paths); the page writes it out when it is first read.
+    std::shared_ptr<CPieceText> pieces;
     std::string text;
     bool outOfMemory = status == kStatusOutOfMemory;
     if (state.settings.infoPage && !outOfMemory) {
         try {
-            text = CInfoListingBuilder(*this, state.settings, source).Build();
+            pieces = std::make_shared<CPieceText>(CInfoListingBuilder(*this, state.settings, source).Build());
+            if (pieces->KeptBytes() >= pieces->Length()) {
+                pieces->WriteTo(text);
+                pieces.reset();
+            }
         } catch (const std::bad_alloc&) {
+            pieces.reset();
             text.clear();
             outOfMemory = true;
         }
@@ -485,9 +514,12 @@ void CThread::ListCircuitInfo(int status)
     CCirPage* page = InfoPageOf(*this, 1, currentSection);
     if (!page || !page->text)
         return;
-    page->text->text = std::move(text);
+    if (pieces)
+        page->text->SetPieces(std::move(pieces));
+    else
+        page->text->Edit() = std::move(text);
     page->text->lineCount = 0;
-    state.listingLength = static_cast<int32_t>(page->text->text.size());
+    state.listingLength = static_cast<int32_t>(page->text->Size());
 }
 
 void CThread::WriteRunStatistics()
@@ -524,12 +556,10 @@ void CThread::WriteRunStatistics()
         appendix += kLineEnd;
     }
 
-    // Everything behind the listing gives way to the appendix.
-    std::string& text = page->text->text;
-    const size_t keep = std::min(text.size(), static_cast<size_t>(std::max(0, state.listingLength)));
+    // Everything behind the listing gives way to the appendix (a listing kept in its pieces stays so).
+    const size_t keep = std::min(page->text->Size(), static_cast<size_t>(std::max(0, state.listingLength)));
     state.programmaticEdit = 1;
-    text.resize(keep);
-    text += appendix;
+    page->text->KeepAndAppend(keep, appendix);
     page->text->lineCount = 0;
     state.programmaticEdit = 0;
     CopyInfoPageToShownLevel();
@@ -547,6 +577,6 @@ void CThread::CopyInfoPageToShownLevel()
     CCirPage* destination = InfoPageOf(*this, shown, target->runSection);
     if (!source || !destination || !source->text || !destination->text || source->text == destination->text)
         return;
-    destination->text->text = source->text->text;
+    *destination->text = *source->text;   // a listing in pieces shares them
     destination->text->lineCount = 0;
 }

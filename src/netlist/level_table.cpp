@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <new>
 #include <strings.h>
 #include <unordered_map>
@@ -74,16 +75,26 @@ struct CThread::CLevelRepeats {
 // scope unchanged).
 constexpr size_t kShareFrom = 128;
 
+// The scope's own text: the pieces one after another, at their exact length.
+void CLevelScope::Own(std::string_view first, std::string_view second, std::string_view third)
+{
+    std::string text;
+    text.reserve(first.size() + second.size() + third.size());
+    for (const std::string_view piece : {first, second, third})
+        text.append(piece);
+    own_ = text;   // a copy of its exact length
+    shared_.reset();
+    length_ = text.size();
+}
+
 void CLevelScope::Assign(std::string_view text)
 {
     if (text.size() >= kShareFrom) {
         shared_ = std::make_shared<std::string>(text);
         length_ = text.size();
-        own_ = std::string();
+        own_.clear();
     } else {
-        own_ = std::string(text);
-        shared_.reset();
-        length_ = 0;
+        Own(text);
     }
 }
 
@@ -100,7 +111,7 @@ void CLevelScope::Extend(const CLevelScope& outer, std::string_view part)
         std::shared_ptr<std::string> text = outer.shared_;
         text->push_back('.');
         text->append(part);
-        own_ = std::string();
+        own_.clear();
         shared_ = std::move(text);
         length_ = length;
         return;
@@ -108,20 +119,18 @@ void CLevelScope::Extend(const CLevelScope& outer, std::string_view part)
     // A text of its exact length: one of its own for a short scope (every scope of a tree a few levels
     // deep: a 16-level tree whose scopes were shared texts took a half longer and 2 % more memory,
     // though fewer instructions), else one the scopes inside it share.
+    if (length < kShareFrom) {
+        Own(outer.view(), ".", part);   // written into a new text first: outer may be this scope
+        return;
+    }
     std::string text;
     text.reserve(length);
     text.append(outer.view());
     text.push_back('.');
     text.append(part);
-    if (length >= kShareFrom) {
-        shared_ = std::make_shared<std::string>(std::move(text));
-        length_ = length;
-        own_ = std::string();
-    } else {
-        own_ = std::move(text);
-        shared_.reset();
-        length_ = 0;
-    }
+    shared_ = std::make_shared<std::string>(std::move(text));
+    length_ = length;
+    own_.clear();
 }
 
 CLevelPinMap::CLevelPinMap(const CLevelPinMap& other)

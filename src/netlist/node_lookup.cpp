@@ -234,7 +234,7 @@ void CThread::SyncNodeNameTables()
         // An alias keeps no copy of its name: every level of a chain has its pins' aliases, with
         // names as long as the chain is deep (the node table has them).
         const bool alias = !first && entry.level > 1;
-        nameTables.nodeTable.push_back({alias ? std::string() : entry.Name(), runSection < 0 ? 0 : runSection, entry.level});
+        nameTables.nodeTable.push_back({alias ? CCompactText() : CCompactText(entry.Name()), runSection < 0 ? 0 : runSection, entry.level});
         if (first)
             (*numbers)[static_cast<size_t>(entry.number - 1)] = i;
         else if (alias)

@@ -298,13 +298,18 @@ int CNodeTable::GrowthStep(int capacity, int firstStep)
 
 bool CNodeTable::Reserve(int index, int firstStep)
 {
-    int capacity = Capacity();
-    while (capacity < index + 1)
-        capacity += GrowthStep(capacity, firstStep);
-    if (capacity == Capacity())
+    if (index < 0 || static_cast<size_t>(index) < entries.size())
         return true;
+    // The room grows in steps, but only the entries up to index are made: the room beyond them is
+    // not written, so it takes no memory until the table reaches it.
     try {
-        entries.resize(static_cast<size_t>(capacity));
+        if (index >= Capacity()) {
+            int capacity = Capacity();
+            while (capacity < index + 1)
+                capacity += GrowthStep(capacity, firstStep);
+            entries.reserve(static_cast<size_t>(capacity));
+        }
+        entries.resize(static_cast<size_t>(index) + 1);
     } catch (const std::bad_alloc&) {
         return false;
     }

@@ -58,7 +58,7 @@ public:
     CNodeTable& operator=(const CNodeTable& other);
     ~CNodeTable();
 
-    // Entries 0 to count - 1 are in use; entries.size() is the capacity.
+    // Entries 0 to count - 1 are in use (entries.size() may be larger only for a table filled by hand).
     std::vector<CNodeEntry> entries;
     int32_t count = 0;
     int32_t highestNumber = 0;   // the highest node number given so far
@@ -66,7 +66,7 @@ public:
     int32_t groundNameTold = 0;  // a text of unknown dialect was told that its node GND is no ground
     uint64_t reindexed = 0;      // names indexed again and clearings: a name's entry holds while it stays
 
-    int32_t Capacity() const { return static_cast<int32_t>(entries.size()); }
+    int32_t Capacity() const { return static_cast<int32_t>(entries.capacity()); }
     // The name of a pin's node: its entry's name (a pin bound to an entry keeps no copy), else its own.
     std::string PinName(const CElementPin& pin) const;
     // The name of entry index written out; empty outside the entries in use.
@@ -83,8 +83,8 @@ public:
     // Indexes entry index under its own name of known hash; a name outside the alphabet is not indexed.
     void IndexEntry(int index, size_t hash, bool printable);
     void IndexAbsentEntry(int index, size_t hash, bool printable);   // the same, for a name just not found
-    // Grows the capacity so that entry index exists, in steps that widen with the size (firstStep when
-    // there is none yet); false when memory runs out (nothing changes).
+    // Makes entry index (and those before it) exist, growing the room in steps that widen with the
+    // size (firstStep when there is none yet); false when memory runs out (nothing changes).
     bool Reserve(int index, int firstStep);
     void Clear();
     // Names made unique by a numeric suffix (NAME_1, NAME_2 ...): the first number not yet known to be

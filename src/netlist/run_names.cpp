@@ -163,7 +163,7 @@ void CThread::CollectMatchingNames(const char* pattern, CNameArray& names) const
                 // A node of the level the names are read at goes without that level's scope, as
                 // the statements there name it; a node of another instance keeps its whole path
                 // (X1.M), which is the only name that finds it from here.
-                names.Add(node.level == currentLevel ? StripScopePrefix(node.name, node.level) : node.name);
+                names.Add(node.level == currentLevel ? StripScopePrefix(node.name.str(), node.level) : node.name.str());
             }
         }
         return;
@@ -172,7 +172,7 @@ void CThread::CollectMatchingNames(const char* pattern, CNameArray& names) const
     for (const CRunNode& node : tables.nodeTable)
         if (!node.alias && !tables.IsSectionHidden(node.section) &&
             CompareNameAt(pattern, node.name.c_str()) == 0)
-            names.Add(node.name);
+            names.Add(node.name.c_str());
 }
 
 bool CThread::IsObjectOnSchematicPage(const CCirRecord& object) const

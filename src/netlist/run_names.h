@@ -3,6 +3,7 @@
 // analog and digital node numbers, its sections and its circuit levels. Only the fields that decide
 // whether a name is listed are kept here; the netlist builds the rest of its records around them.
 #pragma once
+#include "support/compact_text.h"
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -80,7 +81,7 @@ private:
 };
 
 struct CRunNode {
-    std::string name;
+    CCompactText name;   // 24 bytes an entry: nearly all of a hierarchy's are aliases without a name
     int section = 0;
     int level = 0;  // circuit level whose scope prefix the name carries
     // A further name of a node inside a macro or subcircuit level (an instance's pin, X1.A): read

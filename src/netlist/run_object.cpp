@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -46,7 +47,7 @@ CThread* FindRunOfThread(CThreadToken thread)
 
 namespace {
 
-bool SameNameNoCase(const std::string& a, const char* b)
+bool SameNameNoCase(std::string_view a, const char* b)
 {
     const size_t length = std::strlen(b);
     if (a.size() != length)
@@ -85,8 +86,8 @@ int CThread::FindNodeNumber(const char* name, int level, int digital) const
         if (index < 0 || static_cast<size_t>(index) >= nameTables.nodeTable.size())
             continue;
         const CRunNode& node = nameTables.nodeTable[static_cast<size_t>(index)];
-        if (SameNameNoCase(node.name, name) ||
-            (node.level == level && SameNameNoCase(StripScopePrefix(node.name, level), name)))
+        if (SameNameNoCase(node.name.c_str(), name) ||
+            (node.level == level && SameNameNoCase(StripScopePrefix(node.name.str(), level), name)))
             return static_cast<int>(i) + 1;
     }
     // A net has more than one name: its number and the names of the node-name texts on it, and a
@@ -111,7 +112,7 @@ std::string CThread::GetNodeName(int number, int level, int digital) const
     const int index = nameTables.FindNodeIndex(number, digital ? 1 : 0);
     if (index < 0)
         return {};
-    return StripScopePrefix(nameTables.nodeTable[static_cast<size_t>(index)].name, level);
+    return StripScopePrefix(nameTables.nodeTable[static_cast<size_t>(index)].name.str(), level);
 }
 
 const CThread::CNamedDevice* CThread::FindNamedDevice(const char* name, uint32_t mask) const

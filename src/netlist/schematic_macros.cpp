@@ -143,7 +143,7 @@ std::vector<CPageLine> TextPageLinesAt(const CCirSection& section)
         const CCirPage& entry = section.pages[page];
         if (entry.kind != kPageText || !entry.text || !section.IsPageInUse(static_cast<int>(page)))
             continue;
-        std::istringstream in(entry.text->text);
+        std::istringstream in(entry.text->Edit());
         int number = 0;
         const size_t first = lines.size();
         for (std::string line; std::getline(in, line);) {
@@ -290,7 +290,7 @@ int CThread::FindSubcktOnPages(int level, const char* subcktName, bool report, C
         if (candidate.kind != kPageText || !candidate.text ||
             !section->IsPageInUse(static_cast<int>(page)))
             continue;
-        const std::string& text = candidate.text->text;
+        const std::string& text = candidate.text->Edit();
         const int savedTop = includeStack.top;
         if (includeStack.PushText(text, net->runSection, static_cast<int>(page), net->sourceFile, spiceDialect) != 0)
             return -1;

@@ -338,7 +338,7 @@ int CThread::OpenOwnText()
             const CCirPage& candidate = owner.pages[page];
             if (candidate.kind != kPageText || !candidate.text || candidate.switchedOff)
                 continue;
-            includeStack.OpenText(candidate.text->text, section, static_cast<int>(page), sourceIndex, kDialectNone);
+            includeStack.OpenText(candidate.text->Edit(), section, static_cast<int>(page), sourceIndex, kDialectNone);
             if (const int refused = CheckSourceEncoding(entry)) {
                 WaitDialog(this, 0, "E", refused, documentPath.c_str());
                 return kStatusAlreadyReported;

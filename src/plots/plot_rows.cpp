@@ -426,7 +426,7 @@ std::span<const CNodeEntry> CG2DDoc::NodesForDefaultRows() const
     if (!run)
         return {};
     const CNodeTable& table = run->nodes;
-    return {table.entries.data(), static_cast<size_t>(std::max(0, std::min<int>(table.count, table.Capacity())))};
+    return {table.entries.data(), std::min(static_cast<size_t>(std::max(0, table.count)), table.entries.size())};
 }
 
 namespace {

@@ -104,7 +104,7 @@ std::vector<std::string> NodeNames(CThread& run, int level, bool digital)
             continue;
         if (level > 0 && node.level != level)
             continue;
-        names.push_back(node.name);
+        names.push_back(node.name.str());
     }
     return names;
 }

@@ -216,7 +216,7 @@ void StorePageText(CCirPage* page, const std::string& text)
         return;
     if (!page->text)
         page->SetKind(page->kind, nullptr);
-    page->text->text = text;
+    page->text->Edit() = text;
     page->text->lineCount = 0;
 }
 
@@ -243,7 +243,7 @@ void CTxtDoc::SplicePage(CCirPage* page, int position, int count, std::string_vi
         return;
     if (!page->text)
         page->SetKind(page->kind, nullptr);
-    std::string& bytes = page->text->text;
+    std::string& bytes = page->text->Edit();
     const size_t at = std::min(static_cast<size_t>(std::max(position, 0)), bytes.size());
     const size_t gone = std::min(static_cast<size_t>(std::max(count, 0)), bytes.size() - at);
     bytes.replace(at, gone, text);

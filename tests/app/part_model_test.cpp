@@ -493,7 +493,7 @@ namespace part_model_test {
 TEST_F(PartModel, TheBinHoldingTheSizeIsLoadedUnderItsOwnName)
 {
     CCirPage* page = doc_->circuit.GetSection(0)->Page(1);
-    page->text->text = ".MODEL NCH.1 NMOS (LEVEL=8 LMIN=0.1u LMAX=1u WMIN=1u WMAX=10u VTH0=0.5)\r\n"
+    page->text->Edit() = ".MODEL NCH.1 NMOS (LEVEL=8 LMIN=0.1u LMAX=1u WMIN=1u WMAX=10u VTH0=0.5)\r\n"
                        ".MODEL NCH.2 NMOS (LEVEL=8 LMIN=1u LMAX=10u WMIN=1u WMAX=10u VTH0=0.7)";
     page->text->lineCount = 0;
     struct Case {

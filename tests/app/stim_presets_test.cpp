@@ -69,16 +69,16 @@ TEST(StimPresets, DefinesAreFoundAndWrittenOnTheTextPage)
             textPage = page;
         }
     ASSERT_NE(text, nullptr);
-    text->text->text = "* stimuli\r\n.define CNT\r\n+0ns 0\r\n+100ns 5\r\n.PARAM X=1\r\n";
+    text->text->Edit() = "* stimuli\r\n.define CNT\r\n+0ns 0\r\n+100ns 5\r\n.PARAM X=1\r\n";
     std::string page;
     EXPECT_EQ(FindStimDefine(doc, 0, "cnt", &page), ".define CNT\r\n+0ns 0\r\n+100ns 5");
     EXPECT_EQ(page, main->GetPageName(textPage));
     EXPECT_EQ(FindStimDefine(doc, 0, "OTHER"), "");
     std::string why;
     ASSERT_TRUE(WriteStimDefine(doc, 0, ".define CNT\n+0ns 1", &why)) << why;
-    EXPECT_EQ(text->text->text, "* stimuli\r\n.define CNT\r\n+0ns 1\r\n.PARAM X=1\r\n");
+    EXPECT_EQ(text->text->Edit(), "* stimuli\r\n.define CNT\r\n+0ns 1\r\n.PARAM X=1\r\n");
     ASSERT_TRUE(WriteStimDefine(doc, 0, ".define NEW\r\n+0ns 0\r\n", &why)) << why;
-    EXPECT_EQ(text->text->text, "* stimuli\r\n.define CNT\r\n+0ns 1\r\n.PARAM X=1\r\n\r\n.define NEW\r\n+0ns 0\r\n");
+    EXPECT_EQ(text->text->Edit(), "* stimuli\r\n.define CNT\r\n+0ns 1\r\n.PARAM X=1\r\n\r\n.define NEW\r\n+0ns 0\r\n");
     EXPECT_FALSE(WriteStimDefine(doc, 0, "+0ns 0", &why));
     EXPECT_EQ(why, "The stimulus text must be a .define statement with the stimulus's name.");
     EXPECT_TRUE(doc.changed);

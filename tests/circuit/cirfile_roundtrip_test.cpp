@@ -1298,7 +1298,7 @@ TEST_F(CircuitFile, BlanksAtTheEndsOfATextsLinesReadBackAsSaved)
         if (holder == kTextPage) {
             for (CCirPage& page : run.Circuit().sections[0].pages)
                 if (page.kind == kPageText && page.text)
-                    return {&page.text->text};
+                    return {&page.text->Edit()};
             return {};
         }
         CCirAttrValue* attr = Objects(run)[holder == kPartValue ? 0 : 1]->FindAttr(

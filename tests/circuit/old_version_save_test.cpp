@@ -29,7 +29,7 @@ CCirPage TextPage(int kind, const char* name, const char* text)
 {
     CCirPage page;
     page.SetKind(kind, name);
-    page.text->text = text;
+    page.text->Edit() = text;
     return page;
 }
 

@@ -505,7 +505,7 @@ TEST_F(StatementSlider, ASymbolsSliderRewritesItsDefineAsOneUndoStep)
 TEST_F(StatementSlider, SymbolsOfTheTextPageAreChangedInPlace)
 {
     // (Undo exchanges the circuit's records: the page is looked up anew each time.)
-    doc.circuit.GetSection(0)->Page(1)->text->text += "\n.MODEL DQ D(IS=1e-15\n+ N=1.5)\n.PARAM A=1 GAIN=2.5 ; gains\n.define LEN 2.2e-6\n";
+    doc.circuit.GetSection(0)->Page(1)->text->Edit() += "\n.MODEL DQ D(IS=1e-15\n+ N=1.5)\n.PARAM A=1 GAIN=2.5 ; gains\n.define LEN 2.2e-6\n";
     const struct {
         const char* link;
         double value;
@@ -584,7 +584,7 @@ TEST_F(StatementSlider, UndefinedNamesAndExpressionsAreRefusedAndChangeNothing)
     for (const auto& c : cases) {
         ASSERT_NE(DefineText(), nullptr);
         DefineText()->text = c.define;
-        std::string& page = doc.circuit.GetSection(0)->Page(1)->text->text;
+        std::string& page = doc.circuit.GetSection(0)->Page(1)->text->Edit();
         if (c.model) {
             const size_t at = page.find(".MODEL");
             page.replace(at, page.find('\n', at) - at, c.model);

@@ -48,7 +48,7 @@ CCircuit SmallSchematic()
     CCircuit circuit;
     circuit.documentKind = kDocSchematic;
     AddSection(circuit, "Main", kSectionMain, {{"Page 1", kPageSchematic}, {"Text", kPageText}, {"Info", kPageInfo}});
-    circuit.sections[0].pages[1].text->text = ".PARAM A=1";
+    circuit.sections[0].pages[1].text->Edit() = ".PARAM A=1";
     AddObject(circuit, kObjComponent, "R1");
     CCirText* label = AddListRecord<CCirText>(circuit.gridTextList);
     label->text = "OUT";
@@ -74,7 +74,7 @@ TEST(CircuitCopy, CopiesEveryRecordAndSharesThePageTexts)
     EXPECT_EQ(copy.sections[0].pages[1].text, circuit.sections[0].pages[1].text);
     EXPECT_EQ(copy.sections[0].pages[2].text, circuit.sections[0].pages[2].text);
     EXPECT_EQ(copy.sections[0].pages[0].text, nullptr);
-    circuit.sections[0].pages[1].text->text = ".PARAM A=2";
+    circuit.sections[0].pages[1].text->Edit() = ".PARAM A=2";
     EXPECT_EQ(copy.sections[0].pages[1].Text(), ".PARAM A=2");
 
     // The records are the copy's own: editing or freeing the circuit leaves them.
@@ -225,7 +225,7 @@ TEST(CircuitSnapshot, KeepsTheDrawnObjectsAndTheTextsThatHoldATextWithPageTextsO
     CCircuit live;
     live.documentKind = kDocSchematic;
     AddSection(live, "Main", kSectionMain, {{"", kPageSchematic}, {"Text", kPageText}});
-    live.sections[0].pages[1].text->text = ".TRAN 1u";
+    live.sections[0].pages[1].text->Edit() = ".TRAN 1u";
     AddObject(live, kObjComponent, "R1");
     AddObject(live, kObjComponent, "X1.R1")->level = 2;
     AddObject(live, kObjComponent, "V$1")->madeByNetlist = true;
@@ -244,7 +244,7 @@ TEST(CircuitSnapshot, KeepsTheDrawnObjectsAndTheTextsThatHoldATextWithPageTextsO
     EXPECT_EQ(snapshot.FindObject(2), nullptr);
     EXPECT_NE(snapshot.FindObject(4), nullptr) << "copies keep their ids";
     EXPECT_EQ(snapshot.nextObjectId, 5);
-    live.sections[0].pages[1].text->text = "changed";
+    live.sections[0].pages[1].text->Edit() = "changed";
     EXPECT_EQ(snapshot.sections[0].pages[1].Text(), ".TRAN 1u") << "its page text is its own";
 
     CLinkNode* liveHead = live.objectList.head;

@@ -83,7 +83,7 @@ protected:
         info.text = std::make_shared<CPageText>();
         run->Circuit().sections[0].pages.push_back(info);
     }
-    std::string InfoText() { return run->Circuit().sections[0].pages.back().text->text; }
+    std::string InfoText() { return run->Circuit().sections[0].pages.back().text->Edit(); }
 
     std::unique_ptr<CTestLibraryFolder> folders_;
 };

@@ -98,7 +98,7 @@ protected:
         CCirPage page;
         page.kind = kPageText;
         page.text = std::make_shared<CPageText>();
-        page.text->text = text;
+        page.text->Edit() = text;
         run->Circuit().sections[0].pages = {page};
         WriteBytes(doc.path, text);
     }
@@ -214,7 +214,7 @@ TEST_F(Generation, HierarchyNamesAreWholePathsWhereTheyAreShown)
     std::sort(scopes.begin(), scopes.end());
     EXPECT_EQ(scopes, (std::vector<std::string>{"X1", "X1.X1", "X1.X1.XDEEP", "X1.X2", "X1.X2.XDEEP"}));
 
-    const std::string& page = run->Circuit().sections[0].pages[1].text->text;
+    const std::string& page = run->Circuit().sections[0].pages[1].text->Edit();
     // The circuit's own level is named by its title, which this document has none of.
     for (const char* line : {"Part 'X1' called from '' calls SubCkt 'T0'",
                              "Part 'X1.X2' called from 'X1' calls SubCkt 'T1'",

@@ -95,7 +95,7 @@ protected:
     {
         CCirPage& page = run->Circuit().sections[static_cast<size_t>(section)].pages.emplace_back();
         page.SetKind(kPageText, "Text");
-        page.text->text = text;
+        page.text->Edit() = text;
     }
 
     int Generate() { return run->generate(0, kGenerateForAnalysis); }

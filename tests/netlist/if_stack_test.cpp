@@ -289,7 +289,7 @@ TEST(MarkConditionalPages, MarksTheEnabledTextPagesWhoseIfLinesTheDefinitionsDec
     auto page = [](int kind, const std::string& text) {
         CCirPage entry;
         entry.SetKind(kind, "P");
-        entry.text->text = text;
+        entry.text->Edit() = text;
         return entry;
     };
     std::vector<CCirPage>& main = run.Circuit().sections[0].pages;
@@ -311,8 +311,8 @@ TEST(MarkConditionalPages, MarksTheEnabledTextPagesWhoseIfLinesTheDefinitionsDec
     EXPECT_FALSE(run.Circuit().sections[1].pages[0].hasConditionals);   // a section not in use
 
     // A page whose .IF went is unmarked; one page of one section is looked at alone.
-    main[0].text->text = "* a\r\nR1 1 0 1k\r\n";
-    main[1].text->text = ".IF SW\r\n";
+    main[0].text->Edit() = "* a\r\nR1 1 0 1k\r\n";
+    main[1].text->Edit() = ".IF SW\r\n";
     MarkConditionalPages(run, 0, 0);
     EXPECT_FALSE(main[0].hasConditionals);
     EXPECT_FALSE(main[1].hasConditionals);

@@ -172,7 +172,7 @@ protected:
         return page;
     }
 
-    std::string& InfoText() { return run->Circuit().sections[0].pages[1].text->text; }
+    std::string& InfoText() { return run->Circuit().sections[0].pages[1].text->Edit(); }
 
     // Reads the circuit file and its include files through the logical-line reader and enters its
     // statements the way the generation's definition reading does: symbols, models, items and
@@ -365,7 +365,7 @@ TEST_F(InfoListing, NothingIsWrittenOutsideSlotZeroOrDuringAutomation)
     run->Circuit().sections[0].pages.pop_back();
     run->ListCircuitInfo(kStatusOk);
     EXPECT_EQ(doc.infoListing.listingLength, 0);
-    EXPECT_EQ(run->Circuit().sections[0].pages[0].text->text, "");
+    EXPECT_EQ(run->Circuit().sections[0].pages[0].text->Edit(), "");
 }
 
 TEST_F(InfoListing, ArrayElementsShowTheirIndicesValuesAndFailures)
@@ -660,6 +660,53 @@ TEST_F(InfoListing, APageOfManyLevelsTakesTheRoomOfItsText)
     EXPECT_LE(text.capacity(), text.size() + text.size() / 8);
 }
 
+// A chain of calls names every level's path and its caller's (the page is mostly those names, as
+// long as the chain is deep): the page is kept in its pieces, the run statistics replace what
+// follows it without writing it out, and read it is the listing and the statistics, each head line
+// naming its own path and its caller's.
+TEST_F(InfoListing, ADeepChainsPageReadsWholeBehindItsRunStatistics)
+{
+    constexpr int kCalls = 400;
+    ASSERT_EQ(run->EnsureLevels(kCalls + 1), kStatusOk);
+    std::vector<std::string> heads;
+    std::string scope;
+    for (int level = 2; level <= kCalls + 1; ++level) {
+        CCirRecord* part = run->CreateObjectOfSize(kObjComponent);
+        ASSERT_NE(part, nullptr);
+        part->SetAttrValue(CirAttr(kAttrPart), "X1");
+        part->level = level - 1;
+        ASSERT_EQ(run->SetLevelScope(level, "C", part), 0);
+        run->levelTable[static_cast<size_t>(level)].kind = kLevelKindSubckt;
+        run->levelTable[static_cast<size_t>(level)].sourceFile = run->levelTable[1].sourceFile;
+        const std::string caller = level == 2 ? "INFO_MAIN" : scope;
+        scope = scope.empty() ? "X1" : scope + ".X1";
+        heads.push_back("\r\nPart '" + scope + "' called from '" + caller + "' calls SubCkt 'C' found in 'Not Found'\r\n");
+    }
+    ASSERT_TRUE(run->levelTable[kCalls + 1].scope.SharesTextWith(run->levelTable[kCalls].scope));
+    run->ListCircuitInfo(kStatusOk);
+    CPageText& page = *run->Circuit().sections[0].pages[1].text;
+    const size_t listing = page.Size();
+    EXPECT_EQ(doc.infoListing.listingLength, static_cast<int>(listing));
+    EXPECT_GT(listing, static_cast<size_t>(kCalls) * kCalls * 2);   // a path and its caller's, 3 characters a level
+
+    doc.infoListing.lastRunTime = 250;
+    g_runCounter = 3;
+    run->WriteRunStatistics();
+    const std::string appendix = "Timings:\r\n    Run Time = 0.5 Seconds\r\n\r\n    Iterations = 3\r\n\r\n"
+                                 "Data Points:\r\n    Points = 100\r\n";
+    EXPECT_EQ(page.Size(), listing + appendix.size());
+    const std::string& text = page.Text();
+    ASSERT_EQ(text.size(), listing + appendix.size());
+    EXPECT_EQ(text.substr(listing), appendix);
+    size_t at = 0;
+    for (const std::string& head : heads) {
+        const size_t found = text.find(head, at);
+        ASSERT_NE(found, std::string::npos) << head;
+        at = found + head.size();
+    }
+    EXPECT_LE(at, listing);
+}
+
 TEST_F(InfoListing, MeasureBlocksAreListedByTheirOpeningStatement)
 {
     CSourceOrigin own;
@@ -727,10 +774,10 @@ TEST_F(InfoListing, TheShownLevelReceivesTheCircuitsInfoPage)
     doc.infoListing.lastRunTime = 1;
     g_shownLevel = 1;
     run->WriteRunStatistics();
-    EXPECT_EQ(macroRun->Circuit().sections[0].pages[0].text->text, "");
+    EXPECT_EQ(macroRun->Circuit().sections[0].pages[0].text->Edit(), "");
     g_shownLevel = 2;
     run->WriteRunStatistics();
-    EXPECT_EQ(macroRun->Circuit().sections[0].pages[0].text->text, InfoText());
+    EXPECT_EQ(macroRun->Circuit().sections[0].pages[0].text->Edit(), InfoText());
     run->levelTable[2].contentRun = nullptr;
 }
 

@@ -149,6 +149,39 @@ TEST_F(LevelTableTest, NestedScopesShareTheirOuterTextAndReadTheirOwn)
     EXPECT_EQ(run.levelTable[10].scope, deep + ".xb.XF");
 }
 
+// A hierarchy has a scope per call: the scope takes 32 bytes in its level record, and a short scope's
+// own text its characters alone. Copies read their own text; a scope extended from itself keeps its
+// old text up to the new part.
+TEST(LevelScope, TakesThirtyTwoBytesAndReadsItsOwnText)
+{
+    static_assert(sizeof(CLevelScope) <= 32);
+    CLevelScope empty;
+    EXPECT_TRUE(empty.empty());
+    EXPECT_EQ(empty.view(), "");
+    EXPECT_NE(empty.view().data(), nullptr);
+    CLevelScope scope("X1");
+    scope.Extend(scope, "X2");
+    EXPECT_EQ(scope, "X1.X2");
+    CLevelScope copy = scope;
+    scope.Extend(CLevelScope(), "Y");
+    EXPECT_EQ(scope, "Y");
+    EXPECT_EQ(copy, "X1.X2");
+    const CLevelScope& same = copy;
+    copy = same;
+    EXPECT_EQ(copy.str(), "X1.X2");
+
+    const std::string longText(140, 'L');
+    CLevelScope outer(longText);
+    CLevelScope inner;
+    inner.Extend(outer, "X9");
+    CLevelScope innerCopy = inner;
+    EXPECT_TRUE(innerCopy.SharesTextWith(outer));
+    EXPECT_EQ(innerCopy, longText + ".X9");
+    EXPECT_EQ(outer, longText);
+    CLevelScope moved = std::move(inner);
+    EXPECT_EQ(moved, longText + ".X9");
+}
+
 TEST_F(LevelTableTest, MakeScopedNameByLevel)
 {
     const struct {

@@ -75,7 +75,7 @@ protected:
         CCirPage page;
         page.kind = kPageText;
         page.text = std::make_shared<CPageText>();
-        page.text->text = text;
+        page.text->Edit() = text;
         run->Circuit().sections[0].pages = {page};
         run->defineTables.resize(1);
         if (int rc = run->InitLevels())

@@ -307,7 +307,12 @@ TEST_F(NodeTableTest, TableGrowsInWideningStepsAndByHalfWhenLarge)
     for (int i = 0; i < 1500; ++i)
         ASSERT_EQ(Add("N" + std::to_string(i), 1, -1).index, i + 1);
     EXPECT_EQ(run.nodes.Capacity(), 2000);
+    // Only the entries it holds are made: the room beyond them is not written (a large hierarchy's
+    // table had a third more entries made than it held).
+    EXPECT_EQ(run.nodes.entries.size(), static_cast<size_t>(run.nodes.count));
+    EXPECT_EQ(run.nodes.count, 1501);
     EXPECT_EQ(Add("N700", 1, -1).index, 701);
+    EXPECT_EQ(run.nodes.entries.size(), 1501u);
 }
 
 } // namespace

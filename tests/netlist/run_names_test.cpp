@@ -148,6 +148,10 @@ TEST_F(RunNamesTest, ElementPatternReadsTheNamesOfAnInstancesElementsWithTheirSc
 
 TEST_F(RunNamesTest, NodePatterns)
 {
+    // A hierarchy has an entry per pin of every call, nearly all of them aliases without a name:
+    // an entry takes 24 bytes, its name one pointer while empty.
+    static_assert(sizeof(CRunNode) <= 24);
+    EXPECT_TRUE(CRunNode{}.name.empty());
     const int out2 = AddNode("OUT2");
     const int ground = AddNode("0");
     const int out1 = AddNode("OUT1");

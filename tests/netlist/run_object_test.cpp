@@ -328,7 +328,7 @@ TEST_F(InitFromMainTest, DestroyingAnExtraRunLeavesTheSharedPageTexts)
     doc.DeleteSlot(1);
     EXPECT_EQ(shared.use_count(), 2);
     EXPECT_EQ(main->Circuit().sections[0].pages[1].text.get(), text);
-    EXPECT_EQ(text->text, "* text of Main-page1\r\n");
+    EXPECT_EQ(text->Text(), "* text of Main-page1\r\n");
 
     // Before it frees its sections an extra run lets go of the texts without touching them.
     CThread* extra = doc.GetRunThread(1);
@@ -336,7 +336,7 @@ TEST_F(InitFromMainTest, DestroyingAnExtraRunLeavesTheSharedPageTexts)
     extra->Circuit().DetachSharedPages();
     EXPECT_EQ(extra->Circuit().sections[0].pages[1].text, nullptr);
     EXPECT_EQ(extra->Circuit().sections[0].pages[2].text, nullptr);
-    EXPECT_EQ(main->Circuit().sections[0].pages[2].text->text, "* text of Main-page2\r\n");
+    EXPECT_EQ(main->Circuit().sections[0].pages[2].text->Edit(), "* text of Main-page2\r\n");
 }
 
 TEST_F(InitFromMainTest, OutOfMemoryWhileCopyingAnObjectIsTheRunsErrorStatus)

@@ -77,7 +77,7 @@ protected:
         CCirPage page;
         page.kind = kPageText;
         page.text = std::make_shared<CPageText>();
-        page.text->text = text;
+        page.text->Edit() = text;
         run->Circuit().sections[0].pages = {page};
     }
     std::vector<std::string> SeenTexts() const

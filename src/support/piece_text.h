@@ -1,0 +1,65 @@
+// A long text kept as the pieces it repeats: each distinct short text once, and paths (a text behind
+// its outer path and a '.') as one small node each. The Info page of a deep hierarchy names every
+// level's path and its caller's (X1.X2.X1 called from X1.X2), which written out is as long as the
+// hierarchy is wide and deep; kept so, it takes a few bytes a level, and it is written out only
+// where someone reads it (CPageText, cirdata/circuit_records.h).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CPieceText {
+public:
+    CPieceText();
+    ~CPieceText();
+    CPieceText(CPieceText&&) noexcept;
+    CPieceText& operator=(CPieceText&&) noexcept;
+    CPieceText(const CPieceText&) = delete;
+    CPieceText& operator=(const CPieceText&) = delete;
+
+    static constexpr int32_t kNoPath = -1;
+
+    // A text that stands in many places, kept once: its number (std::bad_alloc when memory runs out).
+    uint32_t Word(std::string_view text);
+    // A path: the outer path's text, '.', and the word's; outer kNoPath: the word alone.
+    int32_t Path(int32_t outer, uint32_t word);
+
+    // Appends a text, a word or a path to the text.
+    void Append(std::string_view text);
+    void AppendWord(uint32_t word);
+    void AppendPath(int32_t path);
+
+    // The length of the whole text, and the text written out (appended to out).
+    size_t Length() const { return length_; }
+    size_t PathLength(int32_t path) const;
+    void WriteTo(std::string& out) const;
+    // Ends the building: the look-up of words by their text goes.
+    void Finish();
+    // The bytes the pieces hold (the room the arrays grew beyond them aside): a text whose pieces
+    // hold no fewer bytes than it has characters is better kept written out.
+    size_t KeptBytes() const;
+
+private:
+    // One item of the text in 32 bits: its kind in the top two, then a word, a path, or for a run
+    // of plain text where it ends in plain_ (it starts where the run before it ended).
+    static constexpr uint32_t kKindShift = 30, kIndexMask = (1u << kKindShift) - 1;
+    static constexpr uint32_t kText = 0, kWord = 1, kPath = 2;
+    static uint32_t Item(uint32_t kind, size_t index);   // std::bad_alloc past 30 bits
+    struct PathNode {
+        int32_t outer;
+        uint32_t word;
+        uint32_t length;   // of the whole path
+    };
+    struct WordIndex;
+
+    std::vector<std::string> words_;
+    std::vector<PathNode> paths_;
+    std::vector<uint32_t> items_;
+    std::string plain_;
+    size_t length_ = 0;
+    std::unique_ptr<WordIndex> index_;   // words by their text while the text is built
+};
