@@ -23,7 +23,7 @@ namespace params_display_test {
 using namespace component_params_test;
 using pin_text_pixels::BluePixelsAround;
 
-// Q1, an NPN whose definition's packages (the shipped "Demo.pkg") give it the TO-92 pins, shows
+// Q1, an NPN (of the circuit's own model QN) whose definition's packages (the shipped "Demo.pkg") give it the TO-92 pins, shows
 // nothing of its own; R1 shows the names of its pins.
 class ParamsDisplayTest : public ComponentParamsTest {
 protected:
@@ -31,10 +31,13 @@ protected:
     {
         OpenPage(Write("display.cir", "[Main]\nFileType=CIR\nVersion=11.01\nProgram=Ondrix\n\n"
                                       "[Comp]\nName=NPN\nPx=200,80\n\n[Attr]\nON=16,-12,PART\nV=Q1\nStyle=8192\n\n"
+                                      "[Attr]\nON=16,-12,MODEL\nV=QN\nStyle=8192\n\n"
                                       "[Comp]\nName=Resistor\nStyle=ShowPinText\nPx=400,80\n\n"
                                       "[Attr]\nON=16,-12,PART\nV=R1\nStyle=8192\n\n"
                                       "[Section]\nIndex=0\nName=\"Main\"\nType=Main\nEnable=True\n\n"
-                                      "[Page]\nIndex=0\nSection=0\nPrint=True\nEnable=True\nName=Main\n"));
+                                      "[Page]\nIndex=0\nSection=0\nPrint=True\nEnable=True\nName=Main\n\n"
+                                      "[Page]\nIndex=1\nSection=0\nType=Text\nPrint=True\nEnable=True\nName=Models\n\n"
+                                      "[Text Area]\nSection=0\nPage=1\nText=.MODEL QN NPN (BF=100)\n"));
         before_ = FileNow();
         undoBefore_ = Doc().UndoRecord();
     }
@@ -66,8 +69,9 @@ protected:
         return blue;
     }
     // The "Comp" section of the part named in the file text.
-    static std::string CompSection(const std::string& file, const std::string& part)
+    static std::string CompSection(std::string file, const std::string& part)
     {
+        std::erase(file, '\r');
         const size_t attr = file.find("V=" + part + "\n");
         const size_t start = file.rfind("[Comp]", attr);
         return attr == std::string::npos || start == std::string::npos ? "" : file.substr(start, file.find("[Attr]", start) - start);
@@ -103,7 +107,8 @@ TEST_F(ParamsDisplayTest, PinNumbersTickedShowThePackagesNumbersAndOneUndoTakesT
     ASSERT_EQ(blue.size(), 3u);
     for (const int count : blue)
         EXPECT_GT(count, 4);
-    EXPECT_EQ(CompSection(FileNow(), "Q1"), "[Comp]\nName=NPN\nShowPackagePins=True\nPx=200,80\n\n");
+    const std::string after = FileNow();
+    EXPECT_EQ(CompSection(after, "Q1"), "[Comp]\nName=NPN\nShowPackagePins=True\nPx=200,80\n\n") << after;
     ASSERT_NE(Doc().UndoRecord(), nullptr);
     EXPECT_EQ(Doc().UndoRecord()->name, "Attribute Change");
 
