@@ -523,6 +523,10 @@ bool CPartParams::Enabled() const { return copy_->disabled == 0; }
 
 void CPartParams::SetEnabled(bool on) { copy_->disabled = on ? 0 : 1; }
 
+bool CPartParams::Displays(CPartDisplay display) const { return PartDisplays(*copy_, display); }
+
+void CPartParams::SetDisplay(CPartDisplay display, bool on) { SetPartDisplay(*copy_, display, on); }
+
 namespace component_params {
 
 bool SameAttrs(const CCirRecord& one, const CCirRecord& other)
@@ -741,11 +745,17 @@ bool CPartParams::Apply()
         for (const int id : {kGate, kCompName})
             if (const CCirAttrValue* attr = copy_->FindAttr(CirAttr(id)); attr && attr->value.empty())
                 copy_->attributes.erase(copy_->attributes.begin() + (attr - copy_->attributes.data()));
-    if (SameAttrs(*copy_, *part_) && copy_->disabled == part_->disabled)
+    std::vector<CPartDisplay> displays;
+    for (int i = 0; i < kPartDisplayCount; ++i)
+        if (const auto display = static_cast<CPartDisplay>(i); Displays(display) != PartDisplays(*part_, display))
+            displays.push_back(display);
+    if (SameAttrs(*copy_, *part_) && copy_->disabled == part_->disabled && displays.empty())
         return false;
     const std::string oldState = part_->GetAttrValue(CirAttr(kState));
     part_->CopyAttrs(*copy_);
     part_->disabled = copy_->disabled;
+    for (const CPartDisplay display : displays)
+        SetPartDisplay(*part_, display, Displays(display));
     doc_.circuit.StampObjectIds();
     // A switch given another state takes the other switches of its group with it (in this step).
     std::vector<int32_t> changed{part_->objectId};

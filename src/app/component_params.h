@@ -8,6 +8,8 @@
 // The SPICE sources (ISpice, VSpice) edit their VALUE through pages, one per source function
 // (CSourceFields): the text is read into the page of its function and built again from the page.
 #pragma once
+#include "circuit/part_display.h"
+
 #include <array>
 #include <memory>
 #include <string>
@@ -212,7 +214,11 @@ public:
     bool MissingModelName() const;
     bool Enabled() const;
     void SetEnabled(bool on);
-    // Writes the copy back into the part: its attributes and definition and the disabled byte;
+    // The copy's display checks (pin markers, pin names, pin numbers, current, power, condition).
+    bool Displays(CPartDisplay display) const;
+    void SetDisplay(CPartDisplay display, bool on);
+    // Writes the copy back into the part: its attributes and definition, the disabled byte and the
+    // display checks that differ (the part's file keeps its other lines as they stand);
     // marks the document changed and tells its observers. False when the copy equals the part
     // (nothing is written).
     bool Apply();

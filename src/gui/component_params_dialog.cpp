@@ -138,7 +138,20 @@ CGetParametersDlg::CGetParametersDlg(CCTDoc& doc, CCirRecord& part, bool placing
     auto* middle = new QHBoxLayout;
     list_ = ParamNamed(new QListWidget(this), kParamsAttrList);
     list_->setMinimumHeight(140);
-    middle->addWidget(list_, 1);
+    auto* listColumn = new QVBoxLayout;
+    listColumn->addWidget(list_, 1);
+    auto* displayBox = new QGroupBox("Display", this);
+    auto* displayGrid = new QGridLayout(displayBox);
+    static const char* const kDisplayTexts[kPartDisplayCount] = {"Pin Markers", "Pin Names", "Pin Numbers",
+                                                                 "Current",     "Power",     "Condition"};
+    for (int i = 0; i < kPartDisplayCount; ++i) {
+        displays_[i] = ParamNamed(new QCheckBox(kDisplayTexts[i], displayBox), kParamsDisplayChecks[i]);
+        displayGrid->addWidget(displays_[i], i / 3, i % 3);
+        connect(displays_[i], &QCheckBox::clicked, this,
+                [this, display = static_cast<CPartDisplay>(i)](bool on) { params_->SetDisplay(display, on); });
+    }
+    listColumn->addWidget(displayBox);
+    middle->addLayout(listColumn, 1);
     auto* side = new QVBoxLayout;
     auto* ok = ParamButton(this, kIdOk, "&OK");
     ok->setDefault(true);
@@ -468,6 +481,8 @@ void CGetParametersDlg::SetupForPart()
 {
     setWindowTitle(QString::fromStdString(params_->Title()));
     enabled_->setChecked(params_->Enabled());
+    for (int i = 0; i < kPartDisplayCount; ++i)
+        displays_[i]->setChecked(params_->Displays(static_cast<CPartDisplay>(i)));
     const bool sources = params_->HasSourcePages();
     const bool stim = params_->Kind() == kParamKindStim;
     tabs_->setVisible(sources);

@@ -2,7 +2,9 @@
 // working copy of the part (app/component_params.h). It lists the part's attributes; the name and
 // value fields with their Show checks edit the selected one, the value field offering the values
 // of its kind and refusing, with its message beside the field, a number it cannot read. "Enabled"
-// takes the part out of the simulation; "&Add" and "&Delete" add and remove attributes of one's
+// takes the part out of the simulation; the "Display" checks choose what the schematic shows at
+// the part (pin markers, pin names, its package's pin numbers, the run's current, power and
+// condition); "&Add" and "&Delete" add and remove attributes of one's
 // own. A SPICE source shows a tab per source function whose fields build its VALUE, with six
 // preset buttons per tab. OK writes the copy back; the four stepping buttons write it back and
 // move on to the next or previous part of the kind, or to the first part of the next or previous
@@ -53,6 +55,9 @@ constexpr int kParamsExpand = 3019;
 constexpr int kParamsAdd = 3016;
 constexpr int kParamsDelete = 3017;
 constexpr int kParamsEnabled = 1780;
+// The "Display" checks, in the order of CPartDisplay: "Pin Markers", "Pin Names", "Pin Numbers",
+// "Current", "Power", "Condition".
+constexpr int kParamsDisplayChecks[kPartDisplayCount] = {3058, 3009, 3057, 3023, 3024, 3025};
 constexpr int kParamsPrevSameKind = 3013;
 constexpr int kParamsNextSameKind = 3014;
 constexpr int kParamsPrevKind = 3028;
@@ -303,6 +308,7 @@ private:
     QLabel* message_ = nullptr;
     QListWidget* list_ = nullptr;
     QCheckBox* enabled_ = nullptr;
+    std::array<QCheckBox*, kPartDisplayCount> displays_{};
     QTabWidget* tabs_ = nullptr;
     QWidget* presets_ = nullptr;
     QWidget* modelArea_ = nullptr;

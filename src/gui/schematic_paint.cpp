@@ -2,6 +2,7 @@
 
 #include "circuit/bus_lines.h"
 #include "circuit/circuit_doc.h"
+#include "circuit/part_display.h"
 #include "circuit/title_block_values.h"
 #include "cirdata/object_file_data.h"
 #include "components/comp_def.h"
@@ -1175,10 +1176,10 @@ void DrawPinTexts(CCirPaintContext& ctx, CCirPaintState& state, const CPageColor
 {
     if (!component.compDef)
         return;
-    const bool names = KeptTrue(component, "Style", "ShowPinText");
+    const bool names = PartDisplays(component, CPartDisplay::kPinNames);
     // Pin numbers need the part's package; a part without one shows none.
     const std::vector<std::string> numbers =
-        KeptTrue(component, "ShowPackagePins", "True") ? PartPinNumbers(component) : std::vector<std::string>();
+        PartDisplays(component, CPartDisplay::kPinNumbers) ? PartPinNumbers(component) : std::vector<std::string>();
     if (!names && numbers.empty())
         return;
     CDrawContext& dc = *ctx.dc;
@@ -1339,7 +1340,9 @@ void DrawPinMarkers(CCirPaintContext& ctx, CCirPaintState& state, const CPageCol
     for (CLinkNode* node = ctx.circuit->objectList.head; node; node = node->next) {
         const CCirRecord* component = ObjectOfNode(node);
         if (!component || (component->kind != kObjComponent && component->kind != kObjBus) ||
-            !OnPage(*component, ctx) || !KeptTrue(*component, "ShowPinMarkers", "True"))
+            !OnPage(*component, ctx) ||
+            !(component->kind == kObjBus ? KeptTrue(*component, "ShowPinMarkers", "True")
+                                         : PartDisplays(*component, CPartDisplay::kPinMarkers)))
             continue;
         const int flags = state.FlagsOf(component, component->flags) | (component->disabled ? kPaintDisabled : 0);
         if (!state.PassesFilter(flags))

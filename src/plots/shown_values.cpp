@@ -4,6 +4,7 @@
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_properties.h"
 #include "circuit/comp_queries.h"
+#include "circuit/part_display.h"
 #include "cirdata/object_file_data.h"
 #include "components/comp_def.h"
 #include "components/comp_kind_rows.h"
@@ -91,23 +92,6 @@ const CKindCurrents* CurrentsOfKind(int compKind)
             if (strcasecmp(kind, name) == 0)
                 return &row;
     return nullptr;
-}
-
-// A per-part switch of the file's "Comp" section ("ShowCurrent=False" hides that part's texts); on
-// when the file does not say.
-bool PartShows(const CCirRecord& part, const char* key)
-{
-    if (!part.fileData)
-        return true;
-    const size_t length = std::strlen(key);
-    for (const CKeptKey& kept : part.fileData->keptKeys) {
-        const std::string& line = kept.line;
-        if (line.size() > length && strncasecmp(line.c_str(), key, length) == 0 && line[length] == '=') {
-            const char* value = line.c_str() + length + 1;
-            return strcasecmp(value, "False") != 0 && strcasecmp(value, "No") != 0 && std::strcmp(value, "0") != 0;
-        }
-    }
-    return true;
 }
 
 struct CPoint {
@@ -266,7 +250,7 @@ private:
         };
         const CPoint pointA = windingPoint(true);
         const CPoint pointB = windingPoint(false);
-        const bool showsCurrent = PartShows(part, "ShowCurrent");
+        const bool showsCurrent = PartDisplays(part, CPartDisplay::kCurrent);
         const auto winding = [&](CDeviceInstance* inductor, int powerPin, int firstNode, CPoint currentAt) {
             if (!inductor)
                 return;
@@ -303,7 +287,7 @@ private:
             return;
         index_ = 0;
         CDeviceInstance& device = *part.device;
-        const bool showsCurrent = PartShows(part, "ShowCurrent");
+        const bool showsCurrent = PartDisplays(part, CPartDisplay::kCurrent);
         for (const CPlacedCurrent& current : row->currents) {
             CComplex present, ac;
             if (!DeviceTerminalCurrent(device, current.name, present, ac))
@@ -350,11 +334,11 @@ private:
     // flags before keeps its move.
     void Set(CCirRecord& part, int flags, const CShownQuantity (&blocks)[3], int condition, CPoint at)
     {
-        if ((flags & kShownPowers) && !PartShows(part, "ShowPower"))
+        if ((flags & kShownPowers) && !PartDisplays(part, CPartDisplay::kPower))
             flags |= kShownPowerHidden;
-        if ((flags & kShownCurrent) && !PartShows(part, "ShowCurrent"))
+        if ((flags & kShownCurrent) && !PartDisplays(part, CPartDisplay::kCurrent))
             flags |= kShownCurrentHidden;
-        if ((flags & kShownCondition) && !PartShows(part, "ShowCondition"))
+        if ((flags & kShownCondition) && !PartDisplays(part, CPartDisplay::kCondition))
             flags |= kShownConditionHidden;
         std::vector<CShownValue>& records = EditShownValues(part);
         if (records.size() <= index_)
@@ -662,19 +646,8 @@ bool ResetShownValues(CCTDoc& doc)
 
 namespace {
 
-constexpr const char* kPartShowKeys[] = {"ShowCurrent", "ShowPower", "ShowCondition"};
-
-// Whether the kept key line is one of the part's three show switches.
-bool IsPartShowKey(const CKeptKey& kept)
-{
-    for (const char* key : kPartShowKeys) {
-        const size_t length = std::strlen(key);
-        if (kept.line.size() > length && strncasecmp(kept.line.c_str(), key, length) == 0 &&
-            (kept.line[length] == '=' || kept.line[length] == ' '))
-            return true;
-    }
-    return false;
-}
+// The part's three switches of the run's texts.
+constexpr CPartDisplay kRunDisplays[] = {CPartDisplay::kCurrent, CPartDisplay::kPower, CPartDisplay::kCondition};
 
 // The level-1 components one of whose show switches is off.
 template <typename Visit>
@@ -684,8 +657,8 @@ void PartsWithSwitchesOff(const CCTDoc& doc, Visit visit)
         CCirRecord* part = ObjectOfNode(link);
         if (!part || part->kind != kObjComponent || part->level != 1)
             continue;
-        for (const char* key : kPartShowKeys)
-            if (!PartShows(*part, key)) {
+        for (const CPartDisplay display : kRunDisplays)
+            if (!PartDisplays(*part, display)) {
                 visit(*part);
                 break;
             }
@@ -706,9 +679,8 @@ bool ResetPartShowSwitches(CCTDoc& doc)
     bool changed = false;
     PartsWithSwitchesOff(doc, [&changed](CCirRecord& part) {
         // A switch that is on is not written: the part's file data goes without the three keys.
-        auto data = std::make_shared<CObjectFileData>(*part.fileData);
-        std::erase_if(data->keptKeys, IsPartShowKey);
-        part.fileData = std::move(data);
+        for (const CPartDisplay display : kRunDisplays)
+            SetPartDisplay(part, display, true);
         changed = true;
     });
     return changed;

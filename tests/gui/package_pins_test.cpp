@@ -7,6 +7,7 @@
 #include "box_answerer.h"
 #include "frame_fixture.h"
 #include "golden_compare.h"
+#include "pin_text_pixels.h"
 #include "cirdata/circuit_records.h"
 #include "circuit/circuit_doc.h"
 #include "components/package_library.h"
@@ -28,19 +29,7 @@ protected:
     PackagePinsTest() : CFrameFixture("ondrix_pkgpins_") {}
 };
 
-// The pixels of the Pin Connection colour (blue) in the square of 32 around the point.
-int BluePixelsAround(const QImage& image, QPoint point)
-{
-    int count = 0;
-    for (int y = point.y() - 16; y < point.y() + 16; ++y)
-        for (int x = point.x() - 16; x < point.x() + 16; ++x) {
-            if (!image.valid(x, y))
-                continue;
-            const QRgb p = image.pixel(x, y);
-            count += qBlue(p) > qRed(p) + 60 && qBlue(p) > qGreen(p) + 60;
-        }
-    return count;
-}
+using pin_text_pixels::BluePixelsAround;
 
 TEST_F(PackagePinsTest, PartsThatShowPinNumbersAndHaveAPackageShowTheirPackagesPinNames)
 {
