@@ -246,9 +246,9 @@ bool ReadCaseKey(CBranchChoice& choice, const std::string& key, const std::strin
     }
     if (!target)
         return strcasecmp(key.c_str(), "MCCase") == 0;
-    long number = 0;
     if (!held)
         return true;
+    long number = 0;
     if (!ReadWhole(value, number) || number > 0x7FFFFFFF || number < -0x7FFFFFFF) {
         bad = true;
         reason = "'" + value + "' is no case number";
@@ -391,9 +391,9 @@ bool ReadKey(CMCDoc& doc, CMCFileRecord& record, COldFunction& old, uint32_t ver
         ReadFunctionKey(old, key, value, reason, bad))
         return true;
     if (is("WinID")) {
-        long id = 0;
         if (version < kBarCountVersion)
             return true;
+        long id = 0;
         bad = !ReadWhole(value, id) || id < 0 || id > 0x7FFFFFFF;
         if (bad)
             reason = "'" + value + "' is no window number";
