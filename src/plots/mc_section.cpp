@@ -153,17 +153,19 @@ bool ReadWhole(const std::string& value, long& number)
     return !text.empty() && *end == '\0';
 }
 
-// The colour keys of the section, the colour entries they hold and the first version with each.
-struct CColorKey {
+// A key of the section, what it holds and the first version that holds it.
+struct CGatedKey {
     const char* key;
-    int color;
+    int target;
     uint32_t from;
 };
-constexpr CColorKey kWindowColorKeys[] = {{"WinBackGround Color", kMCWindowBackColor, 0},
+
+// The colour keys and the colour entries they hold.
+constexpr CGatedKey kWindowColorKeys[] = {{"WinBackGround Color", kMCWindowBackColor, 0},
                                           {"Select Color", kMCSelectColor, kSelectColorsVersion},
                                           {"Anchor Color", kMCAnchorColor, kLetteredVersion},
                                           {"Select Box Color", kMCSelectBoxColor, kSelectColorsVersion}};
-constexpr CColorKey kGraphColorKeys[] = {{"BackGroundColor", kMCGraphBackColor, 0},
+constexpr CGatedKey kGraphColorKeys[] = {{"BackGroundColor", kMCGraphBackColor, 0},
                                          {"Grid Color", kMCGridColor, 0},
                                          {"Fore Color", kMCBarFrontColor, 0},
                                          {"Shadow Color", kMCBarTopColor, 0}};
@@ -192,13 +194,8 @@ std::string* AxisText(CMCDoc& doc, const std::string& key, bool& lettered)
 // The stepping-case keys of the case choice: the temperature, the value of a DC sweep's second
 // variable, the accumulated run and each stepped quantity, written when not 0 (the first value);
 // "All" is -1 in the file. The choice of a Monte Carlo case is the histogram's own X and is never
-// written.
-struct CCaseKey {
-    const char* key;
-    int code;
-    uint32_t from;
-};
-constexpr CCaseKey kCaseKeys[] = {{"TempCase", kDimensionTemperature, 0},
+// written. The keys hold the codes of their quantities.
+constexpr CGatedKey kCaseKeys[] = {{"TempCase", kDimensionTemperature, 0},
                                   {"DCVar2Case", kDimensionDcVariable2, kLetteredVersion},
                                   {"Run", kDimensionRun, kRunCaseVersion}};
 constexpr const char* kSteppingCaseKey = "SteppingCase";
@@ -220,9 +217,9 @@ void WriteCaseKeys(const CBranchChoice& choice, uint32_t version, std::vector<st
         if (value != 0)
             lines.push_back(key + "=" + std::to_string(value < 0 ? -1 : value));
     };
-    for (const CCaseKey& entry : kCaseKeys)
+    for (const CGatedKey& entry : kCaseKeys)
         if (version >= entry.from)
-            add(entry.key, choice.Of(entry.code));
+            add(entry.key, choice.Of(entry.target));
     if (version >= kBarCountVersion)
         for (int n = 0; n < kChoiceSteppedCount; ++n)
             add(std::string(kSteppingCaseKey) + " " + std::to_string(n), choice.parameters[static_cast<size_t>(n)]);
@@ -235,9 +232,9 @@ bool ReadCaseKey(CBranchChoice& choice, const std::string& key, const std::strin
 {
     int32_t* target = nullptr;
     bool held = true;
-    for (const CCaseKey& entry : kCaseKeys)
+    for (const CGatedKey& entry : kCaseKeys)
         if (strcasecmp(key.c_str(), entry.key) == 0) {
-            target = choice.Of(entry.code);
+            target = choice.Of(entry.target);
             held = version >= entry.from;
         }
     if (const int n = SteppingCaseIndex(key); n >= 0) {
@@ -374,11 +371,11 @@ bool ReadKey(CMCDoc& doc, CMCFileRecord& record, COldFunction& old, uint32_t ver
     auto is = [&key](const char* name) { return strcasecmp(key.c_str(), name) == 0; };
     bad = false;
     for (const auto& keys : {std::cref(kWindowColorKeys), std::cref(kGraphColorKeys)})
-        for (const CColorKey& entry : keys.get())
+        for (const CGatedKey& entry : keys.get())
             if (is(entry.key)) {
                 // The selection colours are read from every version.
-                if (entry.color != kMCAnchorColor || version >= entry.from)
-                    bad = !ReadColor(value, doc.colors[static_cast<size_t>(entry.color)].color, reason);
+                if (entry.target != kMCAnchorColor || version >= entry.from)
+                    bad = !ReadColor(value, doc.colors[static_cast<size_t>(entry.target)].color, reason);
                 return true;
             }
     bool lettered = false;
@@ -573,9 +570,9 @@ std::vector<std::string> HistogramSectionLines(const CMCDoc& histogram, uint32_t
         lines.push_back("Window Placement=" + placement);
     lines.push_back("Font=" + FontKeyText(histogram.font));
     auto colorLines = [&](const auto& keys) {
-        for (const CColorKey& entry : keys)
+        for (const CGatedKey& entry : keys)
             if (version >= entry.from)
-                lines.push_back(std::string(entry.key) + "=" + ColorKeyText(histogram.Color(entry.color)));
+                lines.push_back(std::string(entry.key) + "=" + ColorKeyText(histogram.Color(entry.target)));
     };
     colorLines(kWindowColorKeys);
     lines.push_back(histogram.title.empty() ? std::string("Title") : "Title=" + histogram.title);

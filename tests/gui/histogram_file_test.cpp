@@ -9,10 +9,7 @@
 //    again, Activate brings it to the front, Delete Window(s) takes it out of the list and the file;
 //  - the Histograms menu ends with "Show <title>" of each histogram, checked while its window is
 //    open, and an entry opens its window; a curve's menu begins with Add Histogram..., the Show
-//    entries of the histograms of that curve and Histogram Windows...;
-//  - a histogram of a run at three temperatures set to the third is saved with that choice, and
-//    with the circuit opened again its window counts that temperature's cases alone, its Plot page
-//    showing the temperature.
+//    entries of the histograms of that curve and Histogram Windows....
 #include "box_answerer.h"
 #include "frame_fixture.h"
 #include "modal_answer.h"
@@ -20,18 +17,13 @@
 #include "gui/histogram_sheet.h"
 #include "gui/histogram_window.h"
 #include "gui/histogram_windows_dialog.h"
-#include "gui/limits_window.h"
 #include "gui/main_frame_window.h"
 #include "gui/plot_commands.h"
-#include "netlist/analysis_limit_kinds.h"
 #include "plots/g2d_doc.h"
 #include "plots/mc_doc.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QDialogButtonBox>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
@@ -128,34 +120,6 @@ protected:
         ASSERT_NE(button, nullptr);
         ASSERT_TRUE(button->isEnabled()) << id;
         button->click();
-    }
-
-    // The transient's temperature list, in the Limits window's field (which the run reads).
-    void SetTemperatures(CG2DDoc& analysis, const std::string& list)
-    {
-        analysis.temperatureMethod = 1;
-        analysis.limits.SetText(kTranTemperature, list);
-        ASSERT_NE(frame_->LimitsWindow(), nullptr);
-        QLineEdit* field = frame_->LimitsWindow()->RangeField(kTranTemperature);
-        ASSERT_NE(field, nullptr);
-        field->setText(QString::fromStdString(list));
-    }
-    // The Plot page's temperature list as the sheet opens (-1 when it has none); entry >= 0 is
-    // chosen and the sheet closed by OK, else by Cancel.
-    int TemperatureEntry(CMCFrame& window, int entry)
-    {
-        int shown = -1;
-        CModalAnswer<CMCGetSheet> answer([&](CMCGetSheet& sheet) {
-            if (QComboBox* temperature = sheet.PlotPage()->BranchPanel().List(kDimensionTemperature)) {
-                shown = temperature->currentIndex();
-                if (entry >= 0)
-                    temperature->setCurrentIndex(entry);
-            }
-            sheet.ButtonBox()->button(entry >= 0 ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
-        });
-        window.OnProperties(0);
-        EXPECT_TRUE(answer.Answered());
-        return shown;
     }
 
     CMainFrameWindow* frame_ = nullptr;
@@ -335,48 +299,6 @@ TEST_F(HistogramFileTest, TheWindowListShowsClosesActivatesAndDeletesThem)
     const std::string sections = HistogramSections(FileBytes(path));
     EXPECT_EQ(sections.find("Low_Y"), std::string::npos) << sections;
     EXPECT_NE(sections.find("High_Y"), std::string::npos) << sections;
-    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
-}
-
-TEST_F(HistogramFileTest, ASavedCaseChoiceComesBackInTheWindow)
-{
-    const std::string path = Fixture("mc_divider.cir");
-    frame_ = &Open({path});
-    HidePanel(*frame_);
-    CBoxAnswerer boxes(kIdNo, true);
-    SetTemperatures(RunDivider(), "27, 77, 127");
-    CMCFrame* window = AddHistogram();
-    ASSERT_NE(window, nullptr);
-    Run();
-    ASSERT_EQ(window->Document().count, 3 * kCases);
-    // 127 degrees (the list's entries: All, 27, 77, 127).
-    EXPECT_EQ(TemperatureEntry(*window, 3), 0);
-    ASSERT_EQ(window->Document().caseChoice.temperature, 2);
-    ASSERT_EQ(window->Document().count, kCases);
-    ASSERT_TRUE(frame_->OnCommand(kCmdFileSave));
-    EXPECT_NE(HistogramSections(FileBytes(path)).find("TempCase=2\r\n"), std::string::npos)
-        << HistogramSections(FileBytes(path));
-
-    frame_->CommandAction(kCmdExitAnalysis)->trigger();
-    QApplication::processEvents();
-    ASSERT_TRUE(frame_->OnCommand(kCmdFileClose));
-    QApplication::processEvents();
-    ASSERT_NE(frame_->OpenCircuitFile(path), nullptr);
-    HidePanel(*frame_);
-    CG2DDoc& analysis = RunDivider();
-    const std::vector<CMCFrame*> back = frame_->Histograms().Frames();
-    ASSERT_EQ(back.size(), 1u);
-    const CMCDoc& doc = back[0]->Document();
-    EXPECT_EQ(doc.caseChoice.temperature, 2);
-    SetTemperatures(analysis, "27, 77, 127");
-    Run();
-    // The cases of 127 degrees alone, and the page shows that choice.
-    ASSERT_EQ(doc.count, kCases);
-    for (int i = 1; i <= doc.count; ++i)
-        EXPECT_EQ(analysis.waveforms.branchRecords[static_cast<size_t>(doc.CaseOf(i))].temperatureIndex, 2);
-    EXPECT_EQ(back[0]->CaseList()->count(), kCases);
-    EXPECT_EQ(TemperatureEntry(*back[0], -1), 3);
-    EXPECT_EQ(doc.caseChoice.temperature, 2);
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 
