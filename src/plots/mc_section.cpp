@@ -610,8 +610,8 @@ std::vector<std::string> HistogramSectionLines(const CMCDoc& histogram, uint32_t
         lines.insert(lines.end(), histogram.fileRecord->otherKeys.begin(), histogram.fileRecord->otherKeys.end());
     WriteCaseKeys(histogram.caseChoice, version, lines);
     std::string expression = histogram.expression;
-    // Versions before 10.00 name the start of a transient run TMIN.
-    if (version < kLetteredVersion)
+    // Versions up to 9.00 name the start of a transient run TMIN.
+    if (version <= kTminVersion)
         ReplaceWord(expression, "TSTART", "TMIN");
     if (version < kExpressionVersion)
         WriteFunctionKeys(expression, lines);

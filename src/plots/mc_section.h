@@ -18,7 +18,7 @@
 //   and no "ShowWin", but "Intervals=11"; below 6.00 no "Select Color" nor "Select Box Color".
 //   Before 7.00 the expression is a function record: "Function=High_Y", "Expression=V(OUT)",
 //   "Boolean=1", "Arg 0=1" ... (a record without "Function" names the expression itself); up to
-//   9.00 the expression names the start of a transient run TMIN (written so below 10.00).
+//   9.00 the expression names the start of a transient run TMIN.
 //   A file below 9.00 holds at most 10 histograms of a kind, below 10.00 at most 20.
 // The case choice: a key left out is the first value of its quantity, -1 is "All"; the Monte Carlo
 // case is the histogram's own X and is never written ("MCCase" is passed over).
