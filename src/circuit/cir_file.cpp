@@ -29,6 +29,7 @@
 #include "plots/analysis_limits.h"
 #include "plots/g2d_doc.h"
 #include "plots/limits_data.h"
+#include "plots/mc_section.h"
 #include "platform/draw_styles.h"
 #include "platform/presenter.h"
 #include "support/value_text.h"
@@ -2031,6 +2032,7 @@ public:
         for (CKeptSection& methods : MakeOPMethodsSections(doc, FindSectionRow("OPMethods")->slot))
             kept_.push_back(std::move(methods));
         UpdateAObjectSections(doc, kept_, file_.version);
+        AdaptHistogramSections(doc, kept_, file_.version);
         if (Older(kCircuitFileVersion)) {
             std::vector<CKeptSection> held;
             for (CKeptSection& kept : kept_)

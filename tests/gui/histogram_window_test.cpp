@@ -18,7 +18,8 @@
 //    a narrow window hides the case list;
 //  - the Plot page's branch panel over a run at two temperatures: the histogram counts only the
 //    cases of the chosen temperature (bins recounted by hand), a temperature the run no longer has
-//    leaves it with no value;
+//    leaves it with no value; a chosen temperature is saved with the circuit and, the circuit
+//    opened again, its histogram counts that temperature's cases alone, the panel showing it;
 //  - Trackers/Mouse names the bar under the mouse in a tip only while it is checked; Font... changes
 //    the drawn text (golden image), Cancel leaves it, and it waits for a drawn histogram;
 //  - a new expression after the run is evaluated on every case;
@@ -147,6 +148,11 @@ protected:
     CG2DDoc& OpenDivider(bool monteCarlo, const std::string& reportWhen = "")
     {
         frame_ = &Open({Fixture("mc_divider.cir")});
+        return DividerTransient(monteCarlo, reportWhen);
+    }
+    // The same on the divider the frame has open.
+    CG2DDoc& DividerTransient(bool monteCarlo, const std::string& reportWhen = "")
+    {
         HidePanel(*frame_);
         CG2DView* view = RunAnalysisWindow(*frame_, kCmdTransient);
         EXPECT_NE(view, nullptr);
@@ -200,6 +206,31 @@ protected:
         QLineEdit* field = frame_->LimitsWindow()->RangeField(kTranTemperature);
         ASSERT_NE(field, nullptr);
         field->setText(QString::fromStdString(list));
+    }
+    // The Plot page's temperature list as the sheet opens (no entries: it has none) and whether the
+    // page has a case list; the entry is chosen and the sheet closed by the button.
+    struct CTemperatureList {
+        std::vector<std::string> entries;
+        int current = -1;
+        bool caseList = false;
+        bool confirmed = false;
+    };
+    CTemperatureList ChooseTemperature(CMCFrame& window, int entry, QDialogButtonBox::StandardButton button)
+    {
+        CTemperatureList list;
+        CModalAnswer<CMCGetSheet> answer([&](CMCGetSheet& sheet) {
+            if (QComboBox* temperature = sheet.PlotPage()->BranchPanel().List(kDimensionTemperature)) {
+                for (int i = 0; i < temperature->count(); ++i)
+                    list.entries.push_back(temperature->itemText(i).toStdString());
+                list.current = temperature->currentIndex();
+                temperature->setCurrentIndex(entry);
+            }
+            list.caseList = sheet.PlotPage()->BranchPanel().List(kDimensionCase) != nullptr;
+            Click(sheet.ButtonBox()->button(button));
+        });
+        list.confirmed = window.OnProperties(0);
+        EXPECT_TRUE(answer.Answered());
+        return list;
     }
     std::string OutputPath(const char* extension) const
     {
@@ -501,6 +532,8 @@ TEST_F(HistogramWindowTest, TheFieldsGoRoundTheirGroupAndATypedRangeIsDrawn)
 // then only those of 127 degrees, each the value the first gathering had for its branch; the bins
 // count them as a hand count does. Cancel leaves the choice, and a run at 27 and 77 degrees only
 // leaves the histogram empty: no case, no statistics, no Font....
+const std::vector<std::string> kThreeTemperatures = {"All", "27", "77", "127"};
+
 TEST_F(HistogramWindowTest, TheCaseChoiceCountsOnlyTheCasesOfTheChosenTemperature)
 {
     CBoxAnswerer boxes;
@@ -520,18 +553,10 @@ TEST_F(HistogramWindowTest, TheCaseChoiceCountsOnlyTheCasesOfTheChosenTemperatur
     // The sheet's temperature list (All, 27, 77, 127; no case list) set to an entry, then closed
     // by the button.
     auto choose = [&](int entry, QDialogButtonBox::StandardButton button) {
-        CModalAnswer<CMCGetSheet> answer([&](CMCGetSheet& sheet) {
-            QComboBox* temperature = sheet.PlotPage()->BranchPanel().List(kDimensionTemperature);
-            ASSERT_NE(temperature, nullptr);
-            ASSERT_EQ(temperature->count(), 4);
-            EXPECT_EQ(temperature->itemText(3).toStdString(), "127");
-            EXPECT_EQ(sheet.PlotPage()->BranchPanel().List(kDimensionCase), nullptr);
-            temperature->setCurrentIndex(entry);
-            Click(sheet.ButtonBox()->button(button));
-        });
-        const bool confirmed = window->OnProperties(0);
-        EXPECT_TRUE(answer.Answered());
-        return confirmed;
+        const CTemperatureList list = ChooseTemperature(*window, entry, button);
+        EXPECT_EQ(list.entries, kThreeTemperatures);
+        EXPECT_FALSE(list.caseList);
+        return list.confirmed;
     };
     // 127 degrees only.
     ASSERT_TRUE(choose(3, QDialogButtonBox::Ok));
@@ -562,6 +587,49 @@ TEST_F(HistogramWindowTest, TheCaseChoiceCountsOnlyTheCasesOfTheChosenTemperatur
     frame_->MdiArea().setActiveSubWindow(window);
     frame_->UpdateCommandStates();
     EXPECT_FALSE(frame_->CommandAction(kCmdChangeFont)->isEnabled());
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// The choice of 127 degrees saved with the circuit ("TempCase=2") and read back with it: the
+// histogram the analysis opens with counts the cases of 127 degrees alone, and its panel shows it.
+TEST_F(HistogramWindowTest, ASavedCaseChoiceComesBackWithTheCircuit)
+{
+    CBoxAnswerer boxes(kIdNo, true);
+    SetTemperatures(OpenDivider(true), "27, 77, 127");
+    CMCFrame* window = AddHistogram([](CMCGetSheet&) { return true; });
+    ASSERT_NE(window, nullptr);
+    Run();
+    ASSERT_EQ(window->Document().count, 3 * kCases);
+    const CTemperatureList first = ChooseTemperature(*window, 3, QDialogButtonBox::Ok);
+    EXPECT_EQ(first.current, 0);
+    ASSERT_EQ(window->Document().caseChoice.temperature, 2);
+    ASSERT_EQ(window->Document().count, kCases);
+    ASSERT_TRUE(frame_->OnCommand(kCmdFileSave));
+    const std::string saved = ReadAll(OutputPath("cir"));
+    EXPECT_NE(saved.find("\nTempCase=2\n"), std::string::npos) << saved;
+
+    frame_->CommandAction(kCmdExitAnalysis)->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(frame_->OnCommand(kCmdFileClose));
+    QApplication::processEvents();
+    ASSERT_NE(frame_->OpenCircuitFile(OutputPath("cir")), nullptr);
+    CG2DDoc& analysis = DividerTransient(true);
+    const std::vector<CMCFrame*> back = frame_->Histograms().Frames();
+    ASSERT_EQ(back.size(), 1u);
+    const CMCDoc& doc = back[0]->Document();
+    EXPECT_EQ(doc.caseChoice.temperature, 2);
+    SetTemperatures(analysis, "27, 77, 127");
+    Run();
+    ASSERT_EQ(doc.count, kCases);
+    for (int i = 1; i <= doc.count; ++i)
+        EXPECT_EQ(analysis.waveforms.branchRecords[static_cast<size_t>(doc.CaseOf(i))].temperatureIndex, 2) << i;
+    EXPECT_EQ(back[0]->CaseList()->count(), kCases);
+    const CTemperatureList shown = ChooseTemperature(*back[0], 0, QDialogButtonBox::Cancel);
+    EXPECT_EQ(shown.entries, kThreeTemperatures);
+    EXPECT_EQ(shown.current, 3);
+    EXPECT_FALSE(shown.confirmed);
+    EXPECT_EQ(doc.caseChoice.temperature, 2);
+    EXPECT_EQ(doc.count, kCases);
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 
