@@ -79,6 +79,15 @@ FontSpec DefaultObjectFont()
     return PreferenceRecords().defaultObject.font;
 }
 
+FontSpec DefaultPropertiesGridTextFont()
+{
+    FontSpec font;
+    font.SetDefault();
+    if (const CNamedItem* item = FindNamedItem("Grid Text"))
+        font = item->font;
+    return font;
+}
+
 // ---- The document's undo steps of objects ----
 
 int CANDoc::SaveUndo(const char* name)
