@@ -13,6 +13,8 @@
 #include "support/text_copy.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -47,11 +49,13 @@ void LoadLinkedPicture(CPlotObject& object, const std::string& circuitPath)
     if (FindFileInPaths(path, object.pictureFile.c_str(), kPathKindPicture, folder.empty() ? nullptr : folder.c_str(),
                         nullptr) != kStatusOk)
         return;
+    std::error_code error;
+    const auto size = std::filesystem::file_size(NativePath(path), error);
+    if (error || size > static_cast<uintmax_t>(kMaxPictureDataBytes))
+        return;
+    std::string bytes(static_cast<size_t>(size), '\0');
     std::ifstream in(NativePath(path), std::ios::binary);
-    std::string bytes;
-    for (char c = 0; bytes.size() <= static_cast<size_t>(kMaxPictureDataBytes) && in.get(c);)
-        bytes.push_back(c);
-    if (bytes.size() <= static_cast<size_t>(kMaxPictureDataBytes))
+    if (in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
         object.picture = MakeStoredImage(std::move(bytes), path);
 }
 
