@@ -81,10 +81,15 @@ long ReadSchematicImages(const CCTDoc& doc, CImageIdReader& images)
     return next;
 }
 
-// Whether the object writes image data: its lines then depend on the images written before it.
-bool WritesImageData(const CPlotObject& object)
+// Whether the image ids the lines written now give are those of the file's lines (a file may number
+// its images otherwise than a save does).
+bool SameImageIds(const std::vector<std::string>& written, const std::vector<std::string>& file)
 {
-    return object.kind == kObjPicture && object.pictureEmbedded && object.picture;
+    for (const std::string& line : written)
+        if ((line.rfind("ImageID=", 0) == 0 || line.rfind("UseImageID=", 0) == 0) &&
+            std::find(file.begin(), file.end(), line) == file.end())
+            return false;
+    return true;
 }
 
 } // namespace
@@ -212,9 +217,9 @@ void UpdateAObjectSections(const CCTDoc& doc, std::vector<CKeptSection>& section
         if (placed.object) {
             const CPlotObject& object = *placed.object;
             std::vector<std::string> lines = WritePlotObjectLines(object, AnalysisKindName(placed.kind), &images);
-            // An object read writes the file's lines while it writes what it did when read (the
-            // file's own image ids may be numbered otherwise than this save numbers them).
-            const bool asRead = placed.read && lines == object.fileWritten && !WritesImageData(object);
+            // An object read writes the file's lines while it writes what it did when read, with
+            // the image ids this save gives.
+            const bool asRead = placed.read && lines == object.fileWritten && SameImageIds(lines, object.fileLines);
             placed.section.lines = asRead ? object.fileLines : std::move(lines);
         }
         sections.push_back(std::move(placed.section));
