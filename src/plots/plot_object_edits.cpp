@@ -121,8 +121,12 @@ void CANDoc::UndoRedoStep()
 void CANDoc::NotifyChanged()
 {
     CDoc::NotifyChanged();
-    if (circuitDocument)
+    if (circuitDocument) {
+        // The window's objects are saved with the circuit (no run goes stale: they are no part of
+        // its netlist).
+        circuitDocument->changed = true;
         circuitDocument->NotifyChanged();
+    }
 }
 
 const CNumFormat* CANDoc::GetFormulaFormat() const

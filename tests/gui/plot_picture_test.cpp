@@ -285,7 +285,7 @@ TEST_F(PlotPictureTest, APictureWhoseFileIsGoneShowsItsMessageAndLosesNothing)
     file.replace(file.find(embedded), embedded.size(), linked);
     ASSERT_EQ(WriteWholeFile(circuit_.c_str(), file), kStatusOk);
     const std::filesystem::path image = std::filesystem::path(circuit_).parent_path() / "chip.png";
-    ASSERT_EQ(WriteWholeFile(image.c_str(), ChipPng()), kStatusOk);
+    std::ofstream(image, std::ios::binary) << ChipPng();
 
     CG2DView& shown = Run();
     const CPlotObject* picture = FindPicture(shown.Document());
@@ -302,7 +302,11 @@ TEST_F(PlotPictureTest, APictureWhoseFileIsGoneShowsItsMessageAndLosesNothing)
     EXPECT_EQ(picture->picture, nullptr);
     EXPECT_EQ(picture->pictureFile, "chip.png");
     const QImage painted = missing.RenderImage();
-    EXPECT_EQ(painted.pixel(Corner(missing, *picture) + QPoint(2, 2)), qRgb(255, 255, 255));
+    // The box's black frame where the picture stood, 40 pixels wide; the message is in the golden.
+    const QPoint corner = Corner(missing, *picture);
+    EXPECT_EQ(painted.pixel(corner + QPoint(0, 12)), qRgb(0, 0, 0));
+    EXPECT_EQ(painted.pixel(corner + QPoint(40, 12)), qRgb(0, 0, 0));
+    EXPECT_EQ(painted.pixel(corner + QPoint(-1, 12)), qRgb(255, 255, 255));
     golden::ExpectMatchesGolden(painted, "plot_picture_missing.png", "plot_picture_missing", {8, 1, 0.001});
 
     ASSERT_TRUE(frame_->OnCommand(kCmdFileSave));
