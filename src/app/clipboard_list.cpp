@@ -111,24 +111,14 @@ bool IsHeader(const std::string& line, std::string* name)
     return true;
 }
 
-// The largest image an entry holds: a "DataSize" above it (a damaged file) gives no entry rather
-// than a buffer of that size.
-constexpr long kMaxImageBytes = 64L << 20;
-
-// The images a file holds by their ids while it is read.
-using CImageIds = std::map<long, std::string>;
-
 // The entry a "Data" section and the sections after it describe (kind 0: dropped).
-CClipItem ReadEntry(const std::vector<std::string>& lines, size_t from, size_t to, CImageIds& images)
+CClipItem ReadEntry(const std::vector<std::string>& lines, size_t from, size_t to, CImageIdReader& images)
 {
     CClipItem item;
     bool hasText = false;
     // An image's keys: its data by "DataSize" and the "Data" lines under "ImageID", or the image an
     // earlier entry recorded under "UseImageID".
-    long dataSize = -1;
-    long imageId = -1;
-    long useImageId = -1;
-    std::vector<std::string> data;
+    CPictureKeyReader picture;
     std::string collected;
     size_t at = from + 1;
     std::string section;
@@ -148,29 +138,13 @@ CClipItem ReadEntry(const std::vector<std::string>& lines, size_t from, size_t t
             hasText = true;
         } else if (SameText(key, "OrgName")) {
             item.sourceName = Unquoted(value);
-        } else if (SameText(key, "DataSize") && dataSize < 0) {
-            dataSize = std::strtol(value.c_str(), nullptr, 10);
-            dataSize = std::max(dataSize, 0L);
-        } else if (SameText(key, "Data")) {
-            data.push_back(value);
-        } else if (SameText(key, "ImageID")) {
-            imageId = std::strtol(value.c_str(), nullptr, 10);
-        } else if (SameText(key, "UseImageID")) {
-            useImageId = std::strtol(value.c_str(), nullptr, 10);
+        } else {
+            picture.Take(key, value);
         }
     }
     if (item.kind == kClipImage) {
-        if (dataSize > kMaxImageBytes) {
-            item.kind = 0;
-            return item;
-        }
-        if (dataSize > 0) {
-            item.text = DecodePictureData(data, static_cast<size_t>(dataSize));
-            if (imageId >= 0)
-                images[imageId] = item.text;
-        } else if (const auto used = images.find(useImageId); useImageId >= 0 && used != images.end()) {
-            item.text = used->second;
-        }
+        if (const CImageRef image = picture.Image(images, item.sourceName.empty() ? "clipboard" : item.sourceName))
+            item.text = image->bytes;
         if (item.text.empty())
             item.kind = 0;   // no image: no entry
         return item;
@@ -263,23 +237,15 @@ std::string WriteClipboardListText(const std::vector<CClipItem>& list)
     out += std::string("ONDXVersion=11.0.3.3") + kCrLf;
     out += "Count=" + std::to_string(list.size()) + kCrLf;
     // The images written so far, numbered from 0: a later entry of the same bytes refers to its id.
-    std::vector<const std::string*> images;
+    CImageIdWriter images;
     for (const CClipItem& item : list) {
         out += kCrLf;
         if (item.kind == kClipImage) {
             out += std::string("[Data]") + kCrLf + "Type=Image" + kCrLf;
             out += "Name=\"" + clipboard_list::BlanksForBreaks(item.name) + "\"" + kCrLf;
             out += "OrgName=" + item.sourceName + kCrLf;
-            const auto same = std::find_if(images.begin(), images.end(), [&](const std::string* bytes) { return *bytes == item.text; });
-            if (same != images.end()) {
-                out += "UseImageID=" + std::to_string(same - images.begin()) + kCrLf;
-                continue;
-            }
-            out += "ImageID=" + std::to_string(images.size()) + kCrLf;
-            images.push_back(&item.text);
-            out += "DataSize=" + std::to_string(item.text.size()) + kCrLf;
-            for (const std::string& value : EncodePictureData(item.text))
-                out += "Data=" + value + kCrLf;
+            for (const std::string& line : images.Keys(item.text))
+                out += line + kCrLf;
             continue;
         }
         if (!item.carriedLines.empty()) {
@@ -319,7 +285,7 @@ std::vector<CClipItem> ReadClipboardListText(const std::string& text)
         if (clipboard_list::IsHeader(lines[i], &section) && clipboard_list::SameText(section, "Data"))
             starts.push_back(i);
     std::vector<CClipItem> list;
-    clipboard_list::CImageIds images;
+    CImageIdReader images;
     for (size_t n = 0; n < starts.size(); ++n) {
         size_t end = n + 1 < starts.size() ? starts[n + 1] : lines.size();
         // A "Main" section after the entries ends the last one.
@@ -447,101 +413,6 @@ std::string ClipImageFormatTag(const std::string& bytes)
     if (starts("\0\0\x01\0"sv))
         return "<icn>";
     return "";
-}
-
-std::vector<std::string> EncodePictureData(const std::string& bytes)
-{
-    const size_t n = bytes.size();
-    const auto at = [&bytes](size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    // The number of equal units of the width from i, each wholly before the end; 1 counts as 0.
-    const auto run = [&](size_t i, size_t width) {
-        size_t count = 0;
-        while (i + (count + 1) * width <= n &&
-               bytes.compare(i + count * width, width, bytes, i, width) == 0)
-            ++count;
-        return count == 1 ? size_t(0) : count;
-    };
-    std::vector<std::string> lines;
-    std::string line;
-    char token[64];
-    for (size_t i = 0; i < n;) {
-        if (line.size() >= 128) {
-            lines.push_back(line);
-            line.clear();
-        }
-        size_t r1 = 1;
-        while (i + r1 < n && at(i + r1) == at(i))
-            ++r1;
-        const size_t r2 = run(i, 2);
-        const size_t r4 = run(i, 4);
-        if (r1 >= 3 && r1 >= 2 * r2 && r1 >= 4 * r4) {
-            std::snprintf(token, sizeof token, "(%.2x%zu)", at(i), r1);
-            i += r1;
-        } else if (r2 >= 2 && 2 * r2 >= 4 * r4) {
-            std::snprintf(token, sizeof token, "<%.2x%.2x%zu>", at(i), at(i + 1), r2);
-            i += 2 * r2;
-        } else if (r4 >= 2) {
-            std::snprintf(token, sizeof token, "[%.2x%.2x%.2x%.2x%zu]", at(i), at(i + 1), at(i + 2), at(i + 3), r4);
-            i += 4 * r4;
-        } else {
-            std::snprintf(token, sizeof token, "%.2x", at(i));
-            i += 1;
-        }
-        line += token;
-    }
-    if (!line.empty())
-        lines.push_back(line);
-    return lines;
-}
-
-std::string DecodePictureData(const std::vector<std::string>& values, size_t size)
-{
-    std::string out(size, '\0');
-    size_t position = 0;
-    const auto hex = [](char c) {
-        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-    };
-    // Bytes of the group, count times, stored where they fit.
-    const auto store = [&](const unsigned char* group, size_t width, size_t count) {
-        for (size_t k = 0; k < count; ++k)
-            for (size_t b = 0; b < width; ++b, ++position)
-                if (position < size)
-                    out[position] = static_cast<char>(group[b]);
-    };
-    for (const std::string& value : values) {
-        size_t i = 0;
-        const auto readByte = [&](unsigned char* byte) {
-            if (i + 2 > value.size() || hex(value[i]) < 0 || hex(value[i + 1]) < 0)
-                return false;
-            *byte = static_cast<unsigned char>(hex(value[i]) * 16 + hex(value[i + 1]));
-            i += 2;
-            return true;
-        };
-        while (i < value.size() && position < size) {
-            const char open = value[i];
-            const char close = open == '(' ? ')' : open == '<' ? '>' : open == '[' ? ']' : 0;
-            unsigned char group[4] = {};
-            if (!close) {
-                if (!readByte(group))
-                    break;
-                store(group, 1, 1);
-                continue;
-            }
-            ++i;
-            const size_t width = open == '(' ? 1 : open == '<' ? 2 : 4;
-            bool ok = true;
-            for (size_t b = 0; b < width && ok; ++b)
-                ok = readByte(group + b);
-            size_t count = 0;
-            while (ok && i < value.size() && value[i] >= '0' && value[i] <= '9')
-                count = std::min<size_t>(count * 10 + static_cast<size_t>(value[i++] - '0'), size + 1);
-            if (!ok || i >= value.size() || value[i] != close)
-                break;   // a damaged line: the rest of it is not read
-            ++i;
-            store(group, width, count);
-        }
-    }
-    return out;
 }
 
 std::vector<std::string> FragmentSectionsOf(const CClipItem& item)

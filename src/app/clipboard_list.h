@@ -12,6 +12,8 @@
 //   ClipboardList().push_back(TextClipItem("Gain note", "Gain = 20 dB"));
 //   SaveClipboardList();
 #pragma once
+#include "support/picture_data.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -67,12 +69,6 @@ std::string ClipItemKindName(const CClipItem& item);
 // ("<png>", "<bmp>" ...; "" for bytes of another format).
 CClipItem ImageClipItem(const std::string& name, const std::string& sourceName, const std::string& bytes);
 std::string ClipImageFormatTag(const std::string& bytes);
-// The bytes of an image file as the values of "Data" key lines (runs of a byte, of a pair and of
-// four bytes written as repeat tokens), and those values read back into a buffer of the size given
-// (tokens that run past it store what fits).
-std::vector<std::string> EncodePictureData(const std::string& bytes);
-std::string DecodePictureData(const std::vector<std::string>& values, size_t size);
-
 // The name proposed for a text: up to its first three words, line breaks as blanks.
 std::string ClipNameFromText(const std::string& text);
 CClipItem TextClipItem(const std::string& name, const std::string& text);

@@ -1176,6 +1176,7 @@ void CG2DView::DrawObjects(CDrawContext& context, const QRect& area, int pass)
     paint.dragging = movingObjects_;
     paint.windowBackground = kPlotBackground;
     paint.plotBackground = kPlotBackground;
+    paint.pictures = &pictures_;
     if (pass == kPassOverCurves) {
         // A performance tag marked for it is evaluated before it is drawn.
         for (CPlotObject& object : doc_.objects)
@@ -1193,6 +1194,34 @@ CPlotObject* CG2DView::AddObject(uint32_t flags, int kind, int plot, const QRect
     if (object && kind != kObjText && kind != kObjPolygon)
         NotifyObjectsEdited(doc_);
     return object;
+}
+
+int CG2DView::AddPictureToPlot(const CClipItem& item)
+{
+    CImageRef image = MakeStoredImage(item.text, item.sourceName.empty() ? "clipboard" : item.sourceName);
+    const QImage& decoded = pictures_.Decoded(image);
+    if (decoded.isNull()) {
+        MessagePrintf(nullptr, 0, "%%EThe image \"%s\" of the clipboard list is no picture this program can show: "
+                      "nothing was pasted.", item.name.c_str());
+        return kStatusAlreadyReported;
+    }
+    if (const int status = doc_.SaveUndo(kPasteFromListAction))
+        return status;
+    const QPoint point(doc_.pastePoint.x, doc_.pastePoint.y);
+    const QRect pixels(point, point + QPoint(decoded.width(), decoded.height()));
+    // The picture is one step with its undo state.
+    ++doc_.undoLock;
+    CPlotObject* picture = AddObject(0, kObjPicture, PlotAtPoint(point), pixels);
+    --doc_.undoLock;
+    if (!picture) {
+        doc_.CancelUndoStep(false);
+        return kStatusOutOfMemory;
+    }
+    picture->picture = std::move(image);
+    picture->pictureEmbedded = true;
+    picture->pictureFile = item.sourceName;
+    NotifyObjectsEdited(doc_);
+    return kStatusOk;
 }
 
 void CG2DView::PlaceTextObject(QPoint point, int plot)
@@ -1334,13 +1363,8 @@ int CG2DView::PasteClipItem(int index)
     if (index < 0 || index >= static_cast<int>(entries.size()))
         return kStatusOk;
     const CClipItem& item = entries[static_cast<size_t>(index)];
-    if (item.kind == kClipImage) {
-        MessagePrintf(nullptr, 0,
-                      "%%EThe image \"%s\" of the clipboard list cannot be pasted into an analysis window yet: nothing "
-                      "was pasted.",
-                      item.name.c_str());
-        return kStatusAlreadyReported;
-    }
+    if (item.kind == kClipImage)
+        return AddPictureToPlot(item);
     if ((item.kind & kClipTextKinds) == 0)
         return kStatusOk;
     // An empty text could be neither seen nor picked.

@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+struct CClipItem;
 class CAnalysisSession;
 struct CAnalysisMenuBar;
 class CDrawContext;
@@ -195,11 +196,14 @@ public:
     // Edit > Paste From Clipboard List...: the list's Text, RTF and Image entries offered, the chosen
     // one pasted (PasteClipItem).
     int OnPasteFromClipboardList();
-    // The entry of the clipboard list at the index as a Text object at the document's paste point
-    // (onto the plot under it, else absolute), one undo step "Paste From Clipboard List": a Text
-    // entry's text, an RTF entry's rich text with its plain text. An Image entry is refused with a
-    // message, as the window draws no pictures; an index outside the list pastes nothing.
+    // The entry of the clipboard list at the index at the document's paste point (onto the plot
+    // under it, else absolute), one undo step "Paste From Clipboard List": a Text entry's text or an
+    // RTF entry's rich text with its plain text as a Text object, an Image entry's image as a Picture
+    // at the image's size (AddPictureToPlot); an index outside the list pastes nothing.
     int PasteClipItem(int index);
+    // An Image entry's image as an embedded Picture named after the entry's source file, its top
+    // left corner at the paste point; bytes that are no picture are refused with a message.
+    int AddPictureToPlot(const CClipItem& item);
     // The trackers of Cursor mode as the last painting drew them.
     const CViewTrackers& Trackers() const { return trackers_; }
     // Properties (and a double click): the property sheet of the window (gui/plot_sheet.h), run
@@ -369,6 +373,7 @@ private:
     // plot), the polygon being drawn (the head of the list while it is).
     bool movingObjects_ = false;
     QPoint moveFrom_;
+    CDecodedPictures pictures_;   // the decoded images of the pictures the view draws
     int placingKind_ = 0;
     int placingPlot_ = -1;
     CPlotObject* polygon_ = nullptr;

@@ -4,6 +4,7 @@
 #include "gui/circuit_color_page.h"
 #include "gui/draw_context.h"
 #include "gui/schematic_paint.h"
+#include "plots/plot_object_edits.h"
 #include "plots/plot_default_records.h"
 #include "plots/text_sheet_settings.h"
 
@@ -21,16 +22,6 @@
 #include <strings.h>
 
 namespace circuit_grid_text_page {
-
-// The font of the defaults of new circuits.
-FontSpec DefaultGridTextFont()
-{
-    FontSpec font;
-    font.SetDefault();
-    if (const CNamedItem* item = FindNamedItem("Grid Text"))
-        font = item->font;
-    return font;
-}
 
 // The built-in font of the record of new circuits: Verdana at seven eighths of the default height,
 // blue.
@@ -130,7 +121,7 @@ CCirGridTextPage::CCirGridTextPage(const CCTDoc* doc, CCircuitProperties* props,
     if (!props_) {
         // Defaults mode: the record of new circuits, one entry of the key 0 ("Schematic").
         setStatusTip("Defines the default font used as Grid Text in new schematics.");
-        fonts_.push_back(DefaultGridTextFont());
+        fonts_.push_back(DefaultPropertiesGridTextFont());
         openedFonts_.push_back(fonts_.back());
         rows_.push_back({0, 0, DefaultGridTextRecord(), DefaultGridTextRecord()});
         AddEntry("Default Grid Text", 19103, kColorEntryText, &fonts_.back(), 0);
@@ -269,7 +260,7 @@ void CCirGridTextPage::OnDefault()
         return;
     StoreEntries();
     // A circuit's page takes the record of new circuits; that record takes the built-in one.
-    fonts_[static_cast<size_t>(row)] = props_ ? DefaultGridTextFont() : FactoryGridTextFont();
+    fonts_[static_cast<size_t>(row)] = props_ ? DefaultPropertiesGridTextFont() : FactoryGridTextFont();
     rows_[static_cast<size_t>(row)].working = props_ ? DefaultGridTextRecord() : CGridTextRecord{};
     ReloadEntries();
     LoadRecordControls();

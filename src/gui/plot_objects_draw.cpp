@@ -159,6 +159,40 @@ void DrawShape(CDrawContext& dc, const CObjectView& view, const CPlotObject& obj
     }
 }
 
+// A Picture: its image stretched into its rectangle, over its fill and under its border; without an
+// image a white box framed in black that says what is missing, in the grid-text font of the
+// default properties. Nothing for a rectangle of no width or height.
+void DrawPictureObject(CDrawContext& dc, const CObjectView& view, const CPlotObject& object, uint32_t border,
+                       bool handles, CDecodedPictures& pictures)
+{
+    const WinRect rect = GetObjectRect(view, object);
+    const WinRect box = NormalizedRect(rect);
+    if (box.left == box.right || box.top == box.bottom)
+        return;
+    CPlotObject frame = object;
+    frame.kind = kObjRectangle;
+    const QImage& image = pictures.Decoded(object.picture);
+    if (image.isNull()) {
+        frame.style.fill = 0xFFFFFF;
+        DrawShape(dc, view, frame, 0x000000, false);
+        CFontSelection font;
+        font.Select(dc, DefaultPropertiesGridTextFont());
+        dc.SetTextColor(0x000000);
+        const std::string text = MissingPictureText(object).substr(0, 299);
+        dc.DrawText(QString::fromStdString(text), ToQRect(box), kTextCenter | kTextVCenter | kTextWordBreak);
+        font.Release(dc);
+    } else {
+        if (object.style.fill != kColorNone)
+            DrawShape(dc, view, frame, border, false);
+        dc.Painter()->drawImage(ToQRect(box), image);
+        frame.style.fill = kColorNone;
+        if (border != kColorNone)
+            DrawShape(dc, view, frame, border, false);
+    }
+    if (handles)
+        DrawRectHandles(dc, rect);
+}
+
 // Vertical, Horizontal and Point Tags: their lines, arrows and label as the tag's shape places them.
 void DrawTag(CDrawContext& dc, const CObjectView& view, const CPlotObject& object, uint32_t border, bool handles)
 {
@@ -328,6 +362,25 @@ WinPoint CScratchTextMeasure::MeasureText(const std::string& text, const FontSpe
     return CContextTextMeasure(context).MeasureText(text, font, lineHeight);
 }
 
+const QImage& CDecodedPictures::Decoded(const CImageRef& image)
+{
+    std::erase_if(entries_, [](const CEntry& entry) { return entry.source.expired(); });
+    if (!image)
+        return none_;
+    for (const CEntry& entry : entries_)
+        if (entry.source.lock() == image)
+            return entry.image;
+    CEntry entry{image, QImage()};
+    entry.image.loadFromData(reinterpret_cast<const uchar*>(image->bytes.data()), static_cast<int>(image->bytes.size()));
+    entries_.push_back(std::move(entry));
+    return entries_.back().image;
+}
+
+std::string MissingPictureText(const CPlotObject& object)
+{
+    return object.pictureFile.empty() ? "Missing file name." : "Missing Picture:for file " + object.pictureFile + ".";
+}
+
 int ObjectPass(const CPlotObject& object, bool documentHasPlots)
 {
     if (object.Selected())
@@ -348,6 +401,7 @@ void DrawObjectRange(CANDoc& doc, CObjectPaint& paint, CPlotObjectList::iterator
     if (first == doc.objects.end())
         return;
     const auto end = last == doc.objects.end() ? last : std::next(last);
+    CDecodedPictures unshared;   // for a paint without a view's pictures
     for (int selectedPass = 0; selectedPass < 2; ++selectedPass) {
         for (auto it = first; it != end; ++it) {
             CPlotObject& object = *it;
@@ -401,6 +455,9 @@ void DrawObjectRange(CANDoc& doc, CObjectPaint& paint, CPlotObjectList::iterator
             case kObjPerformanceTag: DrawTag(dc, paint.view, object, border, handles); break;
             case kObjPolygon: DrawPolygonObject(dc, paint.view, object, border, handles); break;
             case kObjText: DrawTextObject(dc, paint.view, object, selected, handles, paint.screen); break;
+            case kObjPicture:
+                DrawPictureObject(dc, paint.view, object, border, handles, paint.pictures ? *paint.pictures : unshared);
+                break;
             default: DrawShape(dc, paint.view, object, border, handles); break;
             }
             if (clipped)

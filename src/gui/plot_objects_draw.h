@@ -10,7 +10,12 @@
 #include "plots/plot_object_edits.h"
 #include "plots/plot_object_geometry.h"
 
+#include <QImage>
+
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 class CANDoc;
 class CG2DDoc;
@@ -40,6 +45,25 @@ public:
     WinPoint MeasureText(const std::string& text, const FontSpec& font, int* lineHeight) override;
 };
 
+// The decoded images of the pictures a view draws, each kept while its stored image lives.
+class CDecodedPictures {
+public:
+    // The image decoded from the stored bytes; a null image for no image or bytes that are none.
+    const QImage& Decoded(const CImageRef& image);
+
+private:
+    struct CEntry {
+        std::weak_ptr<const CStoredImage> source;
+        QImage image;
+    };
+    std::vector<CEntry> entries_;
+    QImage none_;
+};
+
+// The text a Picture shows in place of an image it has not: "Missing Picture:for file <name>." or,
+// without a file name, "Missing file name.".
+std::string MissingPictureText(const CPlotObject& object);
+
 // What the passes need of the view that draws them.
 struct CObjectPaint {
     CDrawContext* dc = nullptr;
@@ -52,6 +76,7 @@ struct CObjectPaint {
     uint32_t windowBackground = 0xFFFFFF;
     uint32_t plotBackground = 0xFFFFFF;
     const CPlotObject* current = nullptr;   // out: the first selected object drawn
+    CDecodedPictures* pictures = nullptr;   // the view's decoded pictures
 };
 
 // Draws the objects of the list from first to last (list order) that belong to the pass.

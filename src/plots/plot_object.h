@@ -9,6 +9,7 @@
 // and height.
 #pragma once
 #include "platform/draw_styles.h"
+#include "support/picture_data.h"
 
 #include <cstdint>
 #include <list>
@@ -216,8 +217,13 @@ public:
     bool autoPlaceText = false;
     bool keepAspectRatio = false;
     bool reevaluate = false;
-    // Picture: the name of the file it was taken from ("OrgName").
+    // Picture: the name of the file it was taken from ("OrgName"); whether its bytes are kept in the
+    // circuit file ("Embed") or the file is read when the circuit opens; the image (the embedded
+    // bytes, or the linked file's; null when the file was not found), shared with the object's
+    // copies.
     std::string pictureFile;
+    bool pictureEmbedded = false;
+    CImageRef picture;
     // The keys of its file section that this program does not interpret (picture data among them),
     // as the file gives them, written back after the interpreted keys.
     std::vector<std::string> keptLines;

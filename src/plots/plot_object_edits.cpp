@@ -79,6 +79,15 @@ FontSpec DefaultObjectFont()
     return PreferenceRecords().defaultObject.font;
 }
 
+FontSpec DefaultPropertiesGridTextFont()
+{
+    FontSpec font;
+    font.SetDefault();
+    if (const CNamedItem* item = FindNamedItem("Grid Text"))
+        font = item->font;
+    return font;
+}
+
 // ---- The document's undo steps of objects ----
 
 int CANDoc::SaveUndo(const char* name)
@@ -112,8 +121,12 @@ void CANDoc::UndoRedoStep()
 void CANDoc::NotifyChanged()
 {
     CDoc::NotifyChanged();
-    if (circuitDocument)
+    if (circuitDocument) {
+        // The window's objects are saved with the circuit (no run goes stale: they are no part of
+        // its netlist).
+        circuitDocument->changed = true;
         circuitDocument->NotifyChanged();
+    }
 }
 
 const CNumFormat* CANDoc::GetFormulaFormat() const

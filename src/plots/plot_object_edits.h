@@ -37,6 +37,9 @@ bool ObjectOnPage(const CPlotObject& object, const CObjectPage& page);
 // when the default object's apply flags say so.
 CObjectStyle DefaultObjectStyle(int kind);
 FontSpec DefaultObjectFont();
+// The font of the default properties' grid texts (the named "Grid Text"; the program's default font
+// while there is none).
+FontSpec DefaultPropertiesGridTextFont();
 
 // Adds an object of the kind at the head of the list (drawn first) with its corners from pixels
 // (corner 1 from left/top; corner 2 from right/bottom, not for texts and polygons) through the plot

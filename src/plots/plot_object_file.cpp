@@ -180,9 +180,11 @@ bool ParseVertexValue(const char*& text, double* value, int32_t* endCode)
 }
 
 bool ReadPlotObjectLines(const std::vector<std::string>& lines, uint32_t version, CPlotObject& object,
-                         CObjectReadFault* fault, std::string* analysis)
+                         CObjectReadFault* fault, std::string* analysis, CImageIdReader* images)
 {
     bool textRead = false;
+    CPictureKeyReader pictureKeys;
+    std::vector<std::string> pictureLines;   // kept when they give no image
     bool rtfRead = false;
     auto refuse = [&](int index, const std::string& reason) {
         if (fault) {
@@ -321,6 +323,10 @@ bool ReadPlotObjectLines(const std::vector<std::string>& lines, uint32_t version
             object.keepAspectRatio = IsTrue(value);
         } else if (is("OrgName")) {
             object.pictureFile = value;
+        } else if (is("Embed") && object.kind == kObjPicture) {
+            object.pictureEmbedded = IsTrue(value);
+        } else if (object.kind == kObjPicture && pictureKeys.Take(key, value)) {
+            pictureLines.push_back(line);
         } else if (is("CreatedBy")) {
             object.origin = ParseCreatedByName(value);
         } else if (is("CreatedByObject")) {
@@ -360,6 +366,14 @@ bool ReadPlotObjectLines(const std::vector<std::string>& lines, uint32_t version
     }
     if (object.kind != kObjNone)
         FixObjectStyle(object, version);
+    if (pictureKeys.Any()) {
+        CImageIdReader own;
+        if (object.pictureEmbedded)
+            object.picture = pictureKeys.Image(images ? *images : own,
+                                               object.pictureFile.empty() ? "Image" : object.pictureFile);
+        if (!object.picture)
+            object.keptLines.insert(object.keptLines.end(), pictureLines.begin(), pictureLines.end());
+    }
     return true;
 }
 
@@ -375,7 +389,8 @@ bool PlotObjectIsWritten(const CPlotObject& object, uint32_t version)
     return !(object.kind == kObjText && object.text.empty());
 }
 
-std::vector<std::string> WritePlotObjectLines(const CPlotObject& object, const char* analysisName)
+std::vector<std::string> WritePlotObjectLines(const CPlotObject& object, const char* analysisName,
+                                              CImageIdWriter* images)
 {
     std::vector<std::string> out;
     auto key = [&out](const char* name, const std::string& value) { out.push_back(std::string(name) + "=" + value); };
@@ -461,6 +476,15 @@ std::vector<std::string> WritePlotObjectLines(const CPlotObject& object, const c
         truth("KeepAspectRatio", object.keepAspectRatio);
         if (!object.pictureFile.empty())
             key("OrgName", object.pictureFile);
+        if (object.pictureEmbedded) {
+            key("Embed", "True");
+            // An image the file gave no data for keeps the keys it was read with.
+            if (object.picture) {
+                CImageIdWriter own;
+                for (std::string& line : (images ? *images : own).Keys(object.picture->bytes))
+                    out.push_back(std::move(line));
+            }
+        }
     }
     for (const std::string& line : object.keptLines)
         out.push_back(line);

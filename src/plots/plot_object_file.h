@@ -21,9 +21,12 @@ struct CObjectReadFault {
 // Reads the key lines of one section into the object (which holds its defaults). Unknown keys are
 // kept in keptLines, in file order. analysis receives the value of an "Analysis" key ("" when none).
 // False with the fault for a line that is no key and value, or a number, a position or a vertex
-// that does not parse. An object whose "Object" names no known kind reads with kind 0.
+// that does not parse. An object whose "Object" names no known kind reads with kind 0. A Picture's
+// image comes from its picture-data keys, recorded in (or, for "UseImageID", taken from) images,
+// which lives for the whole file (null: the section's own keys only); picture-data keys that give
+// no image are kept as they are.
 bool ReadPlotObjectLines(const std::vector<std::string>& lines, uint32_t version, CPlotObject& object,
-                         CObjectReadFault* fault, std::string* analysis);
+                         CObjectReadFault* fault, std::string* analysis, CImageIdReader* images = nullptr);
 
 // Whether a save in the file version (major << 16 | minor) writes the object: not when it was made
 // by the document (origin 6), nor a Text with an empty text, nor kind 0, nor a kind the version
@@ -32,8 +35,10 @@ bool ReadPlotObjectLines(const std::vector<std::string>& lines, uint32_t version
 bool PlotObjectIsWritten(const CPlotObject& object, uint32_t version);
 
 // The key lines of the object's section. analysisName: the kind's name in a 2D window (written as
-// the "Analysis" key), null or "" elsewhere.
-std::vector<std::string> WritePlotObjectLines(const CPlotObject& object, const char* analysisName);
+// the "Analysis" key), null or "" elsewhere. An embedded Picture's image is written through images,
+// which lives for the whole file (null: as the file's first image).
+std::vector<std::string> WritePlotObjectLines(const CPlotObject& object, const char* analysisName,
+                                              CImageIdWriter* images = nullptr);
 
 // One polygon coordinate as the file writes it: "MIN", "MAX" or the number with 10 significant
 // digits.

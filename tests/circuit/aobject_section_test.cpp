@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -49,7 +50,7 @@ std::vector<std::string> ObjectSections()
         head + "Object=MeasureH\nLocked=True\nCBorder=#000080\nw=0\nAliasID1=3\nw2=0\nAliasID2=3\nPos=1,2,3,4\n"
                "Posm=2.5\n" + font,
         head + "Object=Picture\nCBorder=None\nAliasID1=-1\nPos=100,200,300,400\nKeepAspectRatio=True\n"
-               "OrgName=pics/red.bmp\nEmbed=True\nDataSize=4\nData=(ff4)\n",
+               "OrgName=pics/red.bmp\nEmbed=True\nImageID=0\nDataSize=4\nData=(ff4)\n",
         head + "Object=Poly\nCFill=#00FFFF\nCBorder=#000080\nw=0\nAliasID1=3\nFirst=Yes\nPos=MIN,0.5\nPos=1.25,MAX\n"
                "Pos=3,2\n",
         head + "Object=Text\nCFill=#FFFFFF\nCBorder=None\nAliasID1=-1\nFormula=True\nFormula_Delim=\"{}\"\nPos=2,2,0,0\n" +
@@ -194,7 +195,11 @@ TEST_F(AObjectSections, FieldsOfTheObjectsRead)
     const CPlotObject& picture = *objects[9];
     EXPECT_TRUE(picture.keepAspectRatio);
     EXPECT_EQ(picture.pictureFile, "pics/red.bmp");
-    EXPECT_EQ(picture.keptLines, (std::vector<std::string>{"Embed=True", "DataSize=4", "Data=(ff4)"}));
+    EXPECT_TRUE(picture.pictureEmbedded);
+    ASSERT_NE(picture.picture, nullptr);
+    EXPECT_EQ(picture.picture->bytes, std::string(4, '\xFF'));
+    EXPECT_EQ(picture.picture->name, "pics/red.bmp");
+    EXPECT_TRUE(picture.keptLines.empty());
     const CPlotObject& polygon = *objects[10];
     ASSERT_EQ(polygon.pointCount, 3);
     EXPECT_TRUE(polygon.drawFirst);
@@ -419,6 +424,81 @@ TEST(AObjectFaults, AMalformedLineIsRefusedWithItsSectionAndLine)
         EXPECT_NE(shown.find("line " + std::to_string(c.line) + ": "), std::string::npos) << shown;
         EXPECT_NE(shown.find(std::string(": ") + c.reason + "."), std::string::npos) << shown;
     }
+}
+
+// Pictures of one file share the images the file holds once: a second picture of the same image
+// refers to it by "UseImageID" and reads into the same image; with the first picture deleted the
+// second writes the data itself, so that the image stays in the file. An image first written by a
+// picture that stands earlier in the file than the picture it was read with moves its data there.
+TEST_F(AObjectSections, PicturesShareTheImagesOfTheFile)
+{
+    const std::string head = "[AObject]\nAnalysis=Transient\n";
+    const std::string picture = "Object=Picture\nCBorder=None\nAliasID1=-1\nPos=1,2,3,4\nKeepAspectRatio=False\n";
+    const std::string first = head + picture + "OrgName=dot.bmp\nEmbed=True\nImageID=0\nDataSize=6\nData=(aa3)0102ff\n";
+    const std::string second = head + picture + "OrgName=dot.bmp\nEmbed=True\nUseImageID=0\n";
+    const std::string path = dir / "shared.cir";
+    WriteBytes(path, Crlf(kMain + Joined({first, second})));
+    CCTDoc doc(kDocSchematic);
+    Open(doc, path);
+    CG2DDoc& transient = *doc.AnalysisDoc(0);
+    ASSERT_EQ(transient.objects.size(), 2u);
+    const CImageRef image = transient.objects.front().picture;
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->bytes, std::string("\xAA\xAA\xAA\x01\x02\xFF", 6));
+    EXPECT_EQ(transient.objects.back().picture, image);
+    const std::string out = dir / "out.cir";
+    ASSERT_EQ(WriteCircuitFile(doc, out), kStatusOk) << Messages();
+    EXPECT_EQ(AObjectSectionsOf(ReadBytes(out)), (std::vector<std::string>{Crlf(first), Crlf(second)}));
+
+    transient.objects.pop_front();
+    ASSERT_EQ(WriteCircuitFile(doc, out), kStatusOk) << Messages();
+    EXPECT_EQ(AObjectSectionsOf(ReadBytes(out)),
+              (std::vector<std::string>{Crlf(head + picture + "OrgName=dot.bmp\nEmbed=True\nImageID=0\nDataSize=6\n"
+                                                                 "Data=(aa3)0102ff\n")}));
+
+    // A new picture of the image in front of the one read: the data goes with the first in the file.
+    CPlotObject& added = transient.NewGraphicObject(true);
+    added.kind = kObjPicture;
+    added.x1 = 1, added.y1 = 2, added.x2 = 3, added.y2 = 4;
+    added.pictureFile = "dot.bmp";
+    added.pictureEmbedded = true;
+    added.picture = image;
+    CCTDoc reread(kDocSchematic);
+    ASSERT_EQ(WriteCircuitFile(doc, out), kStatusOk) << Messages();
+    Open(reread, out);
+    ASSERT_EQ(reread.AnalysisDoc(0)->objects.size(), 2u);
+    for (const CPlotObject& object : reread.AnalysisDoc(0)->objects) {
+        ASSERT_NE(object.picture, nullptr);
+        EXPECT_EQ(object.picture->bytes, image->bytes);
+    }
+}
+
+// A linked picture (no "Embed") reads its file, found beside the circuit; when the file is gone the
+// picture has no image and its section is written back as it was read.
+TEST_F(AObjectSections, ALinkedPictureReadsItsFileAndKeepsItsKeysWhenTheFileIsGone)
+{
+    const std::string section = "[AObject]\nAnalysis=Transient\nObject=Picture\nCBorder=None\nAliasID1=-1\n"
+                                "Pos=1,2,3,4\nKeepAspectRatio=False\nOrgName=linked.png\n";
+    const std::string path = dir / "linked.cir";
+    WriteBytes(path, Crlf(kMain + Joined({section})));
+    WriteBytes(dir / "linked.png", std::string("\x89PNG\x01\x02", 6));
+    CCTDoc doc(kDocSchematic);
+    Open(doc, path);
+    ASSERT_EQ(doc.AnalysisDoc(0)->objects.size(), 1u);
+    const CPlotObject& picture = doc.AnalysisDoc(0)->objects.front();
+    EXPECT_FALSE(picture.pictureEmbedded);
+    ASSERT_NE(picture.picture, nullptr);
+    EXPECT_EQ(picture.picture->bytes, std::string("\x89PNG\x01\x02", 6));
+
+    std::filesystem::remove(dir / "linked.png");
+    CCTDoc gone(kDocSchematic);
+    Open(gone, path);
+    ASSERT_EQ(gone.AnalysisDoc(0)->objects.size(), 1u);
+    EXPECT_EQ(gone.AnalysisDoc(0)->objects.front().picture, nullptr);
+    EXPECT_EQ(gone.AnalysisDoc(0)->objects.front().pictureFile, "linked.png");
+    const std::string out = dir / "out.cir";
+    ASSERT_EQ(WriteCircuitFile(gone, out), kStatusOk) << Messages();
+    EXPECT_EQ(AObjectSectionsOf(ReadBytes(out)), std::vector<std::string>{Crlf(section)});
 }
 
 TEST_F(AObjectSections, TheProgramsFixturesOpenAndComeBackByteForByte)

@@ -1,7 +1,8 @@
 // Paste From Clipboard List in an analysis window on Qt's offscreen platform: the list offers its
 // Text, RTF and Image entries; a Text or RTF entry becomes a text of the window where the mouse was
-// last pressed, bound to the plot under it, as one undo step; an Image entry is refused with its
-// message and Cancel pastes nothing, the window and the list's file left as they were.
+// last pressed, bound to the plot under it, as one undo step; an Image entry becomes a Picture
+// (tests/gui/plot_picture_test.cpp has more of them); Cancel pastes nothing, the window and the
+// list's file left as they were.
 #include "box_answerer.h"
 #include "frame_fixture.h"
 #include "golden_compare.h"
@@ -193,32 +194,36 @@ TEST_F(ClipboardPlotPasteTest, AnRtfEntryKeepsItsFormats)
     EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
 }
 
-// An Image entry is refused with its message and Cancel pastes nothing: no object, no undo step,
-// the window unchanged and the list's file byte for byte as it was.
-TEST_F(ClipboardPlotPasteTest, AnImageOrCancelPastesNothing)
+// An Image entry becomes a Picture of its image, named after its file, as one undo step; Cancel
+// pastes nothing: no object, no undo step, the window unchanged and the list's file byte for byte
+// as it was.
+TEST_F(ClipboardPlotPasteTest, AnImageBecomesAPictureAndCancelPastesNothing)
 {
     CG2DView& view = ShowStepTransient(frame_);
     CG2DDoc& doc = view.Document();
     QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, At(view, 0.5, 0.5));
     const CUndoRecord* before = doc.UndoRecord();
     ASSERT_NE(doc.circuitDocument, nullptr);
-    const bool changed = doc.circuitDocument->changed;
 
     PasteEntry("Red patch");
+    ASSERT_EQ(doc.objects.size(), 1u);
+    EXPECT_EQ(doc.objects.front().kind, kObjPicture);
+    EXPECT_EQ(doc.objects.front().pictureFile, "patch.png");
+    ASSERT_NE(doc.objects.front().picture, nullptr);
+    EXPECT_EQ(doc.objects.front().picture->bytes, PngBytes());
+    EXPECT_EQ(std::string(doc.UndoRecord()->Name()), "Paste From Clipboard List");
+    EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
+    EXPECT_EQ(FileText(listPath_), fileBefore_);
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
     EXPECT_TRUE(doc.objects.empty());
     EXPECT_EQ(doc.UndoRecord(), before);
-    EXPECT_EQ(doc.circuitDocument->changed, changed);
-    ASSERT_EQ(answerer_.Texts().size(), 1u) << answerer_.AllTexts();
-    EXPECT_EQ(answerer_.Texts()[0],
-              "The image \"Red patch\" of the clipboard list cannot be pasted into an analysis window yet: nothing was "
-              "pasted.");
-    EXPECT_EQ(FileText(listPath_), fileBefore_);
+    const bool changed = doc.circuitDocument->changed;
 
     PasteEntry("");
     EXPECT_TRUE(doc.objects.empty());
     EXPECT_EQ(doc.UndoRecord(), before);
     EXPECT_EQ(doc.circuitDocument->changed, changed);
-    EXPECT_EQ(answerer_.Texts().size(), 1u) << answerer_.AllTexts();
+    EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
     EXPECT_EQ(FileText(listPath_), fileBefore_);
 
     // An index that no entry has pastes nothing.
