@@ -413,6 +413,22 @@ uint64_t PathHash(const std::string& text)
 
 } // namespace
 
+bool ItemDefinesName(const CLibraryItem& item, std::string_view name)
+{
+    if (name.empty())
+        return true;
+    const std::string_view names = item.keyword;
+    for (size_t pos = 0; pos < names.size();) {
+        size_t end = names.find(' ', pos);
+        if (end == std::string_view::npos)
+            end = names.size();
+        if (names.substr(pos, end - pos) == name)
+            return true;
+        pos = end + 1;
+    }
+    return false;
+}
+
 std::vector<CLibraryItem> ScanLibraryText(std::string_view text)
 {
     std::vector<CLibraryItem> items;
