@@ -7,6 +7,7 @@
 #include "components/comp_def.h"
 #include "components/comp_kind_table.h"
 #include "models/library_index.h"
+#include "models/library_items.h"
 #include "models/library_path.h"
 #include "models/usrwav_files.h"
 #include "netlist/element_text.h"

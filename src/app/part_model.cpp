@@ -5,6 +5,7 @@
 #include "expr/expr_compile.h"
 #include "expr/rpn_header.h"
 #include "models/library_index.h"
+#include "models/library_items.h"
 #include "models/library_path.h"
 #include "models/model_lists.h"
 #include "models/model_params.h"
@@ -238,7 +239,7 @@ CLibraryDefine FindLibraryDefine(const CCTDoc& doc, int section, const std::stri
     for (const CPageItem& entry : PageItems(doc, section)) {
         std::string path;
         const std::string name = KeepQuotedText(entry.item.name.c_str());
-        if (entry.item.kind == LibraryItemKind::kLibrary &&
+        if (entry.item.kind == LibraryItemKind::kLibrary && !name.empty() &&
             GetLibraryPath(path, name.c_str(), base.empty() ? nullptr : base.c_str()) != kStatusOk)
             define.missing.push_back(name);
     }

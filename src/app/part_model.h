@@ -109,7 +109,7 @@ struct CLibraryDefine {
     bool found = false;
     std::string file;                    // the library file
     int line = 0;                        // the .DEFINE's first line (from 1)
-    std::vector<std::string> missing;    // the libraries the text pages name that are nowhere
+    std::vector<std::string> missing;    // the libraries the text pages name (by a name) that are nowhere
 };
 // The first .DEFINE of the symbol (any case) in those libraries, in their search order.
 CLibraryDefine FindLibraryDefine(const CCTDoc& doc, int section, const std::string& symbol);

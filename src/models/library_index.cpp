@@ -1,4 +1,5 @@
 #include "models/library_index.h"
+#include "models/library_items.h"
 
 #include "models/library_path.h"
 #include "support/protected_text.h"

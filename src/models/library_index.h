@@ -46,10 +46,6 @@ struct CLibraryIndex {
 // The items of a library text in file order.
 std::vector<CLibraryItem> ScanLibraryText(std::string_view text);
 
-// Whether a definition item defines the name (upper case, compared as written among the names of
-// its keyword); every definition defines the empty name.
-bool ItemDefinesName(const CLibraryItem& item, std::string_view name);
-
 // The index of the library at path (a completed path of a regular file): from memory, from its
 // index file when that matches the file, else by reading the library (the index file is then
 // written; a failure to write it only costs the next run a new scan). Returns 0; 15022 when the file

@@ -2,6 +2,7 @@
 // type (and through the libraries), completing AKO models, and the library search list.
 #include "models/device_support.h"
 #include "models/unknown_model_type.h"
+#include "models/library_items.h"
 #include "models/library_path.h"
 #include "models/model_lists.h"
 #include "models/model_text.h"
