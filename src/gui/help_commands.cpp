@@ -98,8 +98,10 @@ bool FocusedTextLine(std::string& line, size_t& caret, std::string& selected)
         return false;
     // A schematic window's text or info page.
     const QTextCursor cursor = page->textCursor();
-    line = cursor.block().text().toStdString();
-    caret = static_cast<size_t>(cursor.positionInBlock());
+    const QString text = cursor.block().text();
+    line = text.toStdString();
+    // The column as bytes of the line's UTF-8 text.
+    caret = text.left(cursor.positionInBlock()).toStdString().size();
     // A selection over several lines holds a paragraph separator.
     const QString chosen = cursor.selectedText();
     if (!chosen.contains(QChar::ParagraphSeparator))
