@@ -7,6 +7,7 @@
 #include "components/comp_def.h"
 #include "components/comp_kind_table.h"
 #include "models/library_index.h"
+#include "models/library_items.h"
 #include "models/library_path.h"
 #include "models/usrwav_files.h"
 #include "netlist/element_text.h"
@@ -189,7 +190,7 @@ CInfoResult OpenDataFile(CCTDoc& doc, CCirRecord& part, int kind)
 }
 
 // The .DEFINE of the symbol that the attribute names: on a text page of the part's section, else
-// on a grid text of the schematic.
+// on a grid text of the schematic, else in a library the section reaches (opened at its line).
 CInfoResult JumpToAttributeDefine(CCTDoc& doc, CCirRecord& part, int id)
 {
     const std::string symbol = UpperCopy(AttrText(doc, part, id));
@@ -200,12 +201,7 @@ CInfoResult JumpToAttributeDefine(CCTDoc& doc, CCirRecord& part, int id)
     int foundLine = 0;
     ForEachTextPage(doc, part.section, [&](int page, const std::string& text) {
         for (const CLibraryItem& item : ScanLibraryText(text)) {
-            std::istringstream names(item.keyword);
-            std::string name;
-            bool defines = false;
-            while (names >> name)
-                defines = defines || name == symbol;
-            if (item.kind == LibraryItemKind::kDefinition && item.name == ".DEFINE" && defines) {
+            if (item.kind == LibraryItemKind::kDefinition && item.name == ".DEFINE" && ItemDefinesName(item, symbol)) {
                 foundPage = page;
                 foundLine = item.line;
                 return true;
@@ -224,7 +220,13 @@ CInfoResult JumpToAttributeDefine(CCTDoc& doc, CCirRecord& part, int id)
         if (name == symbol)
             return Shown(ShowGridText(doc, *text));
     }
-    return Failure("No .DEFINE statement of the circuit defines " + symbol + ", which the " +
+    // The libraries the section reaches; a library its text names that is gone may be why.
+    const CLibraryDefine library = FindLibraryDefine(doc, part.section, symbol);
+    if (library.found)
+        return Shown(OpenFileAtLine(library.file, library.line));
+    if (!library.missing.empty())
+        return Missing(library.missing.front());
+    return Failure("No .DEFINE statement of the circuit or of its libraries defines " + symbol + ", which the " +
                    CirAttrKindName(CirAttr(id)) + " attribute of " + part.GetAttrValue(CirAttr(kAttrPart)) + " names.");
 }
 

@@ -10,6 +10,7 @@
 //                            no statement: the parameters dialog (a Jumper: nothing)
 //       User source, FSTIM, N_PORT, a PLA with a FILE -> that data file
 //       STIM, LOGICEXP, PINDLY, CONSTRAINT, a PLA without FILE -> the .DEFINE its attribute names
+//                            (a text page's line, a grid text, else the library's line)
 //       Macro             -> its macro section, else its macro file, else its .MACRO grid text,
 //                            else the library that holds its .MACRO statement
 //       Subckt            -> its .SUBCKT line (a text page's, or the library's); none: the dialog

@@ -223,7 +223,7 @@ bool HelpOnObject(const CCirRecord* part, const CCirText* text)
     return true;
 }
 
-bool ShowTextLineHelp(const std::string& line)
+int TextLineHelpId(const std::string& line)
 {
     int topic = SpiceHelpId(line, false);
     const size_t start = line.find_first_not_of(" \t");
@@ -235,6 +235,12 @@ bool ShowTextLineHelp(const std::string& line)
                 topic = CompKindHelpId(row);
         }
     }
+    return topic;
+}
+
+bool ShowTextLineHelp(const std::string& line)
+{
+    const int topic = TextLineHelpId(line);
     if (topic == 0)
         return false;
     GetPresenter().ShowHelpContext(topic);

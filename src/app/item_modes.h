@@ -58,9 +58,10 @@ int SpiceHelpId(const std::string& text, bool schematic);
 // Help mode on the item clicked: the topic of a part's component kind, of a grid text's dot command.
 // Whether a topic was opened (the presenter's ShowHelpContext); false for any other item.
 bool HelpOnObject(const CCirRecord* part, const CCirText* text);
-// Help mode on a line of a text window: the topic of the dot command that begins it (among the
-// commands of text documents), else of the component kind whose SPICE letter begins it. Whether a
-// topic was opened.
+// The help topic of a line of a text window: the topic of the dot command that begins it (among
+// the commands of text documents), else of the component kind whose SPICE letter begins it; 0 none.
+int TextLineHelpId(const std::string& line);
+// Help mode on a line of a text window: its topic (TextLineHelpId) opened. Whether one was.
 bool ShowTextLineHelp(const std::string& line);
 // The help page of a component kind's topic (the parts page's section of the first kind of that
 // topic) or of a dot command's (its entry on the dot commands page, by its first keyword):

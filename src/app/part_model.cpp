@@ -5,6 +5,7 @@
 #include "expr/expr_compile.h"
 #include "expr/rpn_header.h"
 #include "models/library_index.h"
+#include "models/library_items.h"
 #include "models/library_path.h"
 #include "models/model_lists.h"
 #include "models/model_params.h"
@@ -226,6 +227,32 @@ bool FindLibraryMacro(const CCTDoc& doc, int section, const std::string& name, s
     if (line)
         *line = hit.line;
     return true;
+}
+
+CLibraryDefine FindLibraryDefine(const CCTDoc& doc, int section, const std::string& symbol)
+{
+    CLibraryDefine define;
+    const std::string wanted = UpperCopy(TrimmedCopy(symbol));
+    if (wanted.empty())
+        return define;
+    const std::string base = std::filesystem::path(doc.path).parent_path().string();
+    for (const CPageItem& entry : PageItems(doc, section)) {
+        std::string path;
+        const std::string name = KeepQuotedText(entry.item.name.c_str());
+        if (entry.item.kind == LibraryItemKind::kLibrary && !name.empty() &&
+            GetLibraryPath(path, name.c_str(), base.empty() ? nullptr : base.c_str()) != kStatusOk)
+            define.missing.push_back(name);
+    }
+    const std::unique_ptr<CThread> run = LookupRun(doc, section);
+    for (const LibrarySearchEntry& library : run->librarySearch.entries)
+        for (const CLibraryItem& item : library.index->items)
+            if (item.kind == LibraryItemKind::kDefinition && item.name == ".DEFINE" && ItemDefinesName(item, wanted)) {
+                define.found = true;
+                define.file = library.path;
+                define.line = item.line;
+                return define;
+            }
+    return define;
 }
 
 bool WriteSubcktDefinition(CCTDoc& doc, int section, const std::string& text, const std::vector<std::string>& names,

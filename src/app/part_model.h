@@ -103,6 +103,17 @@ CSubcktSource FindSubcktSource(const CCTDoc& doc, int section, const std::string
 bool FindLibraryMacro(const CCTDoc& doc, int section, const std::string& name, std::string* statement,
                       std::string* file, int* line = nullptr);
 
+// Where a library holds the .DEFINE of a symbol, as the section sees its libraries (those its text
+// pages name with .LIB, with the libraries those name, and the default library).
+struct CLibraryDefine {
+    bool found = false;
+    std::string file;                    // the library file
+    int line = 0;                        // the .DEFINE's first line (from 1)
+    std::vector<std::string> missing;    // the libraries the text pages name (by a name) that are nowhere
+};
+// The first .DEFINE of the symbol (any case) in those libraries, in their search order.
+CLibraryDefine FindLibraryDefine(const CCTDoc& doc, int section, const std::string& symbol);
+
 // Writes a subcircuit text (with what stands in front of it: comments, the subcircuits it calls)
 // into the section's circuit text: every subcircuit that the text defines, or that names lists,
 // is taken off the section's text pages in use, and the text goes where the first of them stood,

@@ -56,6 +56,7 @@ constexpr unsigned kScopeDocument = 0x2;       // every document view
 constexpr unsigned kScopeSchematicView = 0x4;  // the drawing pages of schematics
 constexpr unsigned kScopeFrameSecond = 0x8;    // the main frame's second table
 constexpr unsigned kScopeTextEditor = 0x10;
+constexpr unsigned kScopeSchematicSecond = 0x20;   // the schematic views' second table
 constexpr unsigned kScopeAnalysisView = 0x80;
 constexpr unsigned kScopeFrameFirst = 0x200;   // the main frame's first table, always tried
 constexpr unsigned kScopePlotView = 0x1000;

@@ -391,7 +391,7 @@ const CToolButtonRow kWindowToolButtons[] = {
     {"FLAG", 0, 9, kToolVisibleAlways},
     {"INFO", 17580, 9, kToolVisibleAlways},
     {"HELP", 17567, 7, kToolVisibleAlways},
-    {"HELP_SPICE", 0, 7, kToolVisibleAlways},
+    {"HELP_SPICE", 17757, 7, kToolVisibleAlways},
     {"LINK", 17592, 9, kToolVisibleAlways},
     {"REGION_ENABLE", 0, 9, kToolVisibleAlways},
     {"TITLE_BLOCK", 0, 9, kToolVisibleAlways},

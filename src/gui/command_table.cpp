@@ -532,6 +532,9 @@ const CMainCommandRow kMainCommands[] = {
 
     {17751, "&Help", "&Contents...", "Opens the help contents.", MainAction::kHelp, false},
     {17752, "&Help", "&Search for Help On...", "Searches the help.", MainAction::kHelp, false},
+    {17757, nullptr, "SPICE Keyword Help",
+     "Opens the help topic of the keyword at the caret, or of the word selected, in the text page.\nSPICE Keyword Help",
+     MainAction::kHelp, false},
     {17754, "&Help", "-Tip of the Day...", "Shows a tip.", MainAction::kHelp, false},
     {17820, "&Help", "-Demos/General...", "Plays the general demonstration: a circuit opened and its transient run.",
      MainAction::kDemo, false},

@@ -230,7 +230,7 @@ unsigned TextViewScopes()
 
 unsigned SchematicViewScopes()
 {
-    return kScopeDocument | kScopeSharedViews | kScopeCircuitViews | kScopeSchematicView;
+    return kScopeDocument | kScopeSharedViews | kScopeCircuitViews | kScopeSchematicView | kScopeSchematicSecond;
 }
 
 bool TriggerFrameShortcut(QWidget& frame, const QKeySequence& key)

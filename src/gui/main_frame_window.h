@@ -302,6 +302,8 @@ public:
     // Opens the help window (one for the frame) at the page of the context id (gui/help_window.h)
     // with a wait cursor; "Failed to launch help." when the page cannot be shown. Whether it opened.
     bool ShowHelpContext(int contextId);
+    // The same at a page's address ("qrc:/help/page.html#place").
+    bool ShowHelpAddress(const QString& address);
     // The help window once it was opened, else null.
     CHelpWindow* HelpWindow() const;
     // Opens a web address ("www." as "http://www.") or a file with the desktop's program for it,

@@ -884,6 +884,15 @@ const CPicture kPictures[] = {
          d.Box(2, 1.5, 9, 12, kBlue, d.ink);
          d.Magnifier(9.5, 8.5, 3.3, d.ink);
      }},
+    {17757,   // SPICE Keyword Help: a page of text whose first line is a dot keyword, and a question mark
+     [](CPen& d) {
+         d.Box(1.5, 2, 9, 12, d.paper, d.ink, 0.9);
+         d.Disc(3.5, 5, 0.9, d.ink);
+         d.Line(5, 5, 8.5, 5, d.ink, 1.4);
+         d.Line(3, 8.5, 8.5, 8.5, d.ink, 0.8);
+         d.Line(3, 11, 7.5, 11, d.ink, 0.8);
+         d.Text(8.5, 3, 7.5, 11, "?", kBlue, 11);
+     }},
     {17754,   // Tip of the Day
      [](CPen& d) {
          d.p.setPen(QPen(d.ink, 1.0));

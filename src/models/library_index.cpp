@@ -1,4 +1,5 @@
 #include "models/library_index.h"
+#include "models/library_items.h"
 
 #include "models/library_path.h"
 #include "support/protected_text.h"
@@ -412,6 +413,22 @@ uint64_t PathHash(const std::string& text)
 }
 
 } // namespace
+
+bool ItemDefinesName(const CLibraryItem& item, std::string_view name)
+{
+    if (name.empty())
+        return true;
+    const std::string_view names = item.keyword;
+    for (size_t pos = 0; pos < names.size();) {
+        size_t end = names.find(' ', pos);
+        if (end == std::string_view::npos)
+            end = names.size();
+        if (names.substr(pos, end - pos) == name)
+            return true;
+        pos = end + 1;
+    }
+    return false;
+}
 
 std::vector<CLibraryItem> ScanLibraryText(std::string_view text)
 {

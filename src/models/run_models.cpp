@@ -2,6 +2,7 @@
 // type (and through the libraries), completing AKO models, and the library search list.
 #include "models/device_support.h"
 #include "models/unknown_model_type.h"
+#include "models/library_items.h"
 #include "models/library_path.h"
 #include "models/model_lists.h"
 #include "models/model_text.h"
@@ -693,22 +694,6 @@ int CThread::FindLibrary(const char* name, const CLibraryOrigin* origin, int qui
 
 namespace {
 
-bool DefinesName(const CLibraryItem& item, const std::string& name)
-{
-    if (name.empty())
-        return true;
-    size_t pos = 0;
-    while (pos < item.keyword.size()) {
-        size_t end = item.keyword.find(' ', pos);
-        if (end == std::string::npos)
-            end = item.keyword.size();
-        if (item.keyword.compare(pos, end - pos, name) == 0)
-            return true;
-        pos = end + 1;
-    }
-    return false;
-}
-
 int EnterLibraryDefinitions(CThread& run, const std::string& name, bool lastOnly, int section, int level,
                             int& result)
 {
@@ -721,7 +706,7 @@ int EnterLibraryDefinitions(CThread& run, const std::string& name, bool lastOnly
     for (size_t k = first; k < libraries.size(); ++k) {
         const LibrarySearchEntry& library = libraries[k];
         for (const CLibraryItem& item : library.index->items) {
-            if (item.kind != LibraryItemKind::kDefinition || !DefinesName(item, name))
+            if (item.kind != LibraryItemKind::kDefinition || !ItemDefinesName(item, name))
                 continue;
             std::string text;
             if (ReadLibraryItemText(library.path, item, text) != kStatusOk) {

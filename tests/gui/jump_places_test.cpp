@@ -9,7 +9,9 @@
 //   jump_models.lib), on the circuit's text page (D2: DLOCAL on line 3), a part without a model
 //   (R2: its parameters dialog), a stimulus's .DEFINE (U1: ST1 on line 4 of the text page; U2's
 //   NOSTIM is nowhere and says so), a grid text ".INC" (the include file opened; a file that is
-//   nowhere: "File not found 'nosuch.inc'." and no window), a Macro part outside an analysis (its
+//   nowhere: "File not found 'nosuch.inc'." and no window), the .DEFINEs of STIM, LOGICEXP, PINDLY,
+//   CONSTRAINT and PLA parts in a library (jump_library_define.cir: jump_defines.lib opened at the
+//   line; a library that is gone: "File not found '...'."), a Macro part outside an analysis (its
 //   macro section of the circuit shown on the pane, level_sections.cir; its macro file opened,
 //   level_div.cir and divmac.cir);
 // - a double click on a line of a text circuit in Info Mode (jump_calls.cir): an X line opens the
@@ -37,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace jump_places_test {
@@ -206,10 +209,53 @@ TEST_F(JumpPlacesTest, InfoModeOnAStimulusGoesToItsDefineOrSaysItIsNowhere)
     window_->Pages().setCurrentWidget(view_);
     InfoClickAt(PointOn(*PartNamed(Doc(), "U2")));
     ASSERT_EQ(boxes_.Texts().size(), 1u);
-    EXPECT_NE(boxes_.Texts()[0].find("No .DEFINE statement of the circuit defines NOSTIM, which the COMMAND attribute of U2 "
-                                     "names."),
+    EXPECT_NE(boxes_.Texts()[0].find("No .DEFINE statement of the circuit or of its libraries defines NOSTIM, which the "
+                                     "COMMAND attribute of U2 names."),
               std::string::npos)
         << boxes_.AllTexts();
+}
+
+TEST_F(JumpPlacesTest, InfoModeOnADigitalPartOpensTheLibraryThatHoldsItsDefineAtItsLine)
+{
+    Fixture("jump_defines.lib");
+    OpenPage(SavedCircuit("jump_library_define.cir"));
+    const struct {
+        const char* part;
+        int line;   // of the .DEFINE in jump_defines.lib
+        const char* text;
+    } cases[] = {
+        {"U1", 4, ".define LIBSTIM"},                    // STIM, COMMAND
+        {"U2", 7, ".DEFINE LIBLOGIC OUT = IN1 & IN2"},   // LOGICEXP, LOGIC
+        {"U3", 8, ".DEFINE LIBDELAY TPLH=1NS TPHL=2NS"}, // PINDLY, PINDELAY
+        {"U4", 9, ".define libcheck SETUP_HOLD CLOCK LH=CLOCK DATA(1)=DATA TSETUP=5NS"},   // CONSTRAINT
+        {"U5", 10, ".DEFINE LIBFUSES 0110"},             // a PLA without FILE: DATA
+    };
+    for (const auto& c : cases) {
+        InfoClickAt(PointOn(*PartNamed(Doc(), c.part)));
+        EXPECT_EQ(TopTextPlace(), std::make_pair(std::string("jump_defines.lib"), c.line)) << c.part << boxes_.AllTexts();
+        CTxtFrame* library = frame_->TopTextFrame();
+        ASSERT_NE(library, nullptr) << c.part;
+        EXPECT_EQ(library->View().GetLine(c.line - 1), c.text) << c.part;
+        library->close();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(boxes_.AllTexts(), "");
+    EXPECT_FALSE(Doc().changed);
+
+    // GONESTIM is nowhere, and jump_gone.lib, which the text page names, is gone: that is said.
+    const int windows = static_cast<int>(frame_->MdiArea().subWindowList().size());
+    InfoClickAt(PointOn(*PartNamed(Doc(), "U6")));
+    ASSERT_EQ(boxes_.Texts().size(), 1u);
+    EXPECT_NE(boxes_.Texts()[0].find("File not found 'jump_gone.lib'."), std::string::npos) << boxes_.AllTexts();
+    EXPECT_EQ(static_cast<int>(frame_->MdiArea().subWindowList().size()), windows);
+
+    // The library that held the .DEFINE is gone since: the same message, with its path.
+    const std::string library = (std::filesystem::path(Doc().path).parent_path() / "jump_defines.lib").string();
+    ASSERT_TRUE(std::filesystem::remove(library));
+    InfoClickAt(PointOn(*PartNamed(Doc(), "U1")));
+    ASSERT_EQ(boxes_.Texts().size(), 2u);
+    EXPECT_NE(boxes_.Texts()[1].find("File not found 'jump_defines.lib'."), std::string::npos) << boxes_.AllTexts();
+    EXPECT_EQ(static_cast<int>(frame_->MdiArea().subWindowList().size()), windows);
 }
 
 TEST_F(JumpPlacesTest, InfoModeOnAnIncludeGridTextOpensItsFileOrSaysItIsNowhere)
