@@ -1,8 +1,7 @@
 // The text of the error window: a read-only, fixed-pitch text that collects the messages one after
 // another and remembers, line by line, where each message came from (a part or grid text of a
 // circuit or of a macro's, a line of a circuit file or of an included file), so that a double click
-// on a line takes the user there. At most 500 lines are
-// kept: the oldest go first.
+// on a line takes the user there. At most 500 lines are kept: the oldest go first.
 #pragma once
 #include "netlist/jump_location.h"
 

@@ -764,7 +764,15 @@ void CMainFrameWindow::BuildErrorWindow()
     errorText_ = new CErrorEdit(errorDock_);
     errorText_->setObjectName("errorText");
     errorText_->blocked = [this] { return running_; };
-    errorText_->jump = [this](const CJumpLocation& place) { ShowPlace(place); };
+    errorText_->jump = [this](const CJumpLocation& place) {
+        // While an analysis is open, only places on its circuit's own level lead anywhere.
+        if (const CG2DFrame* analysis = AnalysisWindow()) {
+            CCircuitFrame* circuit = analysis->CircuitWindow();
+            if (place.Named() || (place.document && (!circuit || place.document != &circuit->CircuitDocument())))
+                return;
+        }
+        ShowPlace(place);
+    };
     QFont font("Courier New");
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);
@@ -2047,11 +2055,7 @@ void CMainFrameWindow::LoadMonteCarloFile()
     CLoadMonteCarloFileDlg dialog(this);
     if (dialog.DoModal() != QDialog::Accepted)
         return;
-    const std::string source = CanonicalPath(dialog.SourceCircuit());
-    QMdiSubWindow* sourceWindow = nullptr;
-    for (QMdiSubWindow* window : mdi_->subWindowList())
-        if (auto* frame = LiveCircuitFrame(window); frame && CanonicalPath(frame->CircuitDocument().path) == source)
-            sourceWindow = window;
+    QMdiSubWindow* sourceWindow = CircuitFrameOfFile(dialog.SourceCircuit());
     for (const std::string& circuit : dialog.Written())
         OpenCircuitFile(circuit);
     if (sourceWindow && mdi_->subWindowList().contains(sourceWindow))
@@ -2095,15 +2099,20 @@ void CMainFrameWindow::ShowReportBeside(const std::string& path, QMdiSubWindow* 
     mdi_->setActiveSubWindow(report);
 }
 
-CCircuitFrame* CMainFrameWindow::OpenCircuitFile(const std::string& path)
+CCircuitFrame* CMainFrameWindow::CircuitFrameOfFile(const std::string& path) const
 {
     const std::string wanted = CanonicalPath(path);
-    for (QMdiSubWindow* window : mdi_->subWindowList()) {
-        auto* frame = LiveCircuitFrame(window);
-        if (frame && CanonicalPath(frame->CircuitDocument().path) == wanted) {
-            mdi_->setActiveSubWindow(frame);
+    for (QMdiSubWindow* window : mdi_->subWindowList())
+        if (auto* frame = LiveCircuitFrame(window); frame && CanonicalPath(frame->CircuitDocument().path) == wanted)
             return frame;
-        }
+    return nullptr;
+}
+
+CCircuitFrame* CMainFrameWindow::OpenCircuitFile(const std::string& path)
+{
+    if (CCircuitFrame* frame = CircuitFrameOfFile(path)) {
+        mdi_->setActiveSubWindow(frame);
+        return frame;
     }
     DemoEventBegin();
     CCircuitFrame* frame = OpenCircuitWindow(path);
@@ -2896,13 +2905,8 @@ int CMainFrameWindow::ShowPlace(const CJumpLocation& place)
     // A part or text of a macro's file: the file's window, opened when none shows it.
     if (place.Named() && !place.document) {
         const std::string file = place.GetFileName();
-        const std::string wanted = CanonicalPath(file);
-        bool shown = false;
-        for (QMdiSubWindow* sub : mdi_->subWindowList())
-            if (CCircuitFrame* frame = LiveCircuitFrame(sub); frame && CanonicalPath(frame->CircuitDocument().path) == wanted)
-                shown = true;
         std::error_code error;
-        if (!shown && !std::filesystem::is_regular_file(file, error)) {
+        if (!CircuitFrameOfFile(file) && !std::filesystem::is_regular_file(file, error)) {
             AddError("The macro file that the message is about no longer exists: " + file);
             return kStatusAlreadyReported;
         }

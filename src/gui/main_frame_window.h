@@ -124,6 +124,8 @@ public:
     void ShowReportBeside(const std::string& path, QMdiSubWindow* other);
     // The same for a circuit of either kind: a text window or a schematic circuit window.
     CCircuitFrame* OpenCircuitFile(const std::string& path);
+    // The window that shows the file (compared as canonical paths); null when none does.
+    CCircuitFrame* CircuitFrameOfFile(const std::string& path) const;
     // Shows a new document's window as a child of the frame.
     void AddDocumentWindow(CCircuitFrame* frame) { AddChild(frame); }
     // The window of the top document: the active window, else the top one; null when none.

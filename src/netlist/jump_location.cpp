@@ -56,14 +56,6 @@ void CThread::SetMessageSource(const CMessageSource* source)
     place.line = source->line;
 }
 
-void CThread::SetElementMessageSource(CCirObject* part, CCirText* gridText, CJumpLocation* location)
-{
-    if (part)
-        LocateElementMessage(part, location);
-    else if (gridText)
-        LocateTextMessage(gridText, location);
-}
-
 namespace {
 
 // Where a copy inside a macro level stands: the circuit that the level copies it from (the run's
@@ -90,13 +82,12 @@ std::string PartDefinitionName(const CCirRecord& part)
     return part.fileData ? part.fileData->definitionName : std::string();
 }
 
-} // namespace
-
-void CThread::LocateElementMessage(CCirObject* part, CJumpLocation* location)
+// A part read from netlist text at its file and line; a drawn part of the circuit itself; one inside
+// a macro named in the macro's circuit, else by the macro's part on the circuit.
+void LocateElementMessage(const CThread& run, CCirObject* part, CJumpLocation& place)
 {
-    CJumpLocation& place = location ? *location : PendingJump;
     // Only a start of an analysis (or an open one) leads the user to the place.
-    if (place.kind != 0 || !analysisDocument || !part)
+    if (place.kind != 0 || !run.analysisDocument || !part)
         return;
     // A part read from a line of netlist text is shown at that line.
     if (part->SourceFileIndex() >= 0 && part->SourceLine() > 0) {
@@ -106,13 +97,13 @@ void CThread::LocateElementMessage(CCirObject* part, CJumpLocation* location)
         return;
     }
     auto* record = dynamic_cast<CCirRecord*>(part);
-    if (!record || !circuitDocument)
+    if (!record || !run.circuitDocument)
         return;
     // A drawn part inside a macro: the part it copies, in the macro's circuit (a section of this
     // one, or the macro's file), named there by its definition, "PART" value and position.
     if (record->level > 1 && record->fileData) {
         const std::string name = record->GetAttrValue(CirAttr(kAttrPart));
-        if (!name.empty() && PlaceInLevel(*this, record->level, record->section, record->page, place)) {
+        if (!name.empty() && PlaceInLevel(run, record->level, record->section, record->page, place)) {
             place.kind = 1;
             place.name = name;
             place.definition = PartDefinitionName(*record);
@@ -123,7 +114,7 @@ void CThread::LocateElementMessage(CCirObject* part, CJumpLocation* location)
     }
     // Any other part of a macro is shown by the macro's part on the circuit.
     CRunLevelInfo level;
-    while (record && record->level > 1 && GetLevelInfo(record->level, level))
+    while (record && record->level > 1 && run.GetLevelInfo(record->level, level))
         record = level.owner && level.owner != record ? dynamic_cast<CCirRecord*>(level.owner) : nullptr;
     if (!record || record->level > 1)
         return;
@@ -131,17 +122,16 @@ void CThread::LocateElementMessage(CCirObject* part, CJumpLocation* location)
     place.object = record;
     place.section = record->section;
     place.page = record->page;
-    place.document = circuitDocument;
+    place.document = run.circuitDocument;
 }
 
-void CThread::LocateTextMessage(CCirText* gridText, CJumpLocation* location)
+void LocateTextMessage(const CThread& run, CCirText* gridText, CJumpLocation& place)
 {
-    CJumpLocation& place = location ? *location : PendingJump;
-    if (place.kind != 0 || !analysisDocument || !gridText || !circuitDocument)
+    if (place.kind != 0 || !run.analysisDocument || !gridText || !run.circuitDocument)
         return;
     if (gridText->level > 1) {
         // A grid text of a macro: the text it copies, in the macro's circuit.
-        if (PlaceInLevel(*this, gridText->level, gridText->section, gridText->page, place)) {
+        if (PlaceInLevel(run, gridText->level, gridText->section, gridText->page, place)) {
             place.kind = 2;
             place.name = gridText->text;
             place.x = gridText->x;
@@ -153,7 +143,18 @@ void CThread::LocateTextMessage(CCirText* gridText, CJumpLocation* location)
     place.gridText = gridText;
     place.section = gridText->section;
     place.page = gridText->page;
-    place.document = circuitDocument;
+    place.document = run.circuitDocument;
+}
+
+} // namespace
+
+void CThread::SetElementMessageSource(CCirObject* part, CCirText* gridText, CJumpLocation* location)
+{
+    CJumpLocation& place = location ? *location : PendingJump;
+    if (part)
+        LocateElementMessage(*this, part, place);
+    else if (gridText)
+        LocateTextMessage(*this, gridText, place);
 }
 
 CCirRecord* CJumpLocation::FindPart(const CCircuit& circuit) const

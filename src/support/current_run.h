@@ -53,8 +53,7 @@ public:
     virtual void SkipCase(int* status, const char* text) = 0;
     // Records where the message being built comes from, for the circuit's error report.
     virtual void SetMessageSource(const CMessageSource* source) {}
-    // The same for a part or a grid text (both null: no element); into place when it is not null
-    // (the error window keeps one for each of its messages).
+    // The same for a part or a grid text (both null: no element), into place unless it is null.
     virtual void SetElementMessageSource(CCirObject* part, CCirText* gridText, CJumpLocation* place) {}
     // The run's own floating-point guard state (null: the calling thread's context serves).
     virtual CMathErrorContext* MathErrorContext() { return nullptr; }

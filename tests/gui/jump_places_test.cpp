@@ -8,7 +8,8 @@
 // - a message about a part inside a macro file (jump_macro.cir calls badmac.cir, whose R2 does not
 //   read) shows that part in the macro file's window, opened when it is closed, at the failed start
 //   and at a double click on its error-window line; a macro file deleted or a part taken out of it
-//   since says so; a part of a subcircuit in an included file (jump_sub.cir, jump_sub.inc) shows
+//   since says so (while an analysis is open such a line leads nowhere); a part of a subcircuit in
+//   an included file (jump_sub.cir, jump_sub.inc) shows
 //   its line of that file;
 // - Info Mode on a schematic (jump_info.cir): a part's model in a library (D1: DMOD on line 4 of
 //   jump_models.lib), on the circuit's text page (D2: DLOCAL on line 3), a part without a model
@@ -20,7 +21,7 @@
 // - a double click on a line of a text circuit in Info Mode (jump_calls.cir): an X line opens the
 //   library's subcircuit at its .SUBCKT line, a .LIB line the library; in Help Mode a dot command's
 //   line and an element's line open their help pages.
-// None of it changes a file.
+// None of it changes a file but the copy of a macro that a test deletes.
 #include "box_answerer.h"
 #include "component_params_fixture.h"
 #include "app/view_modes.h"
@@ -31,6 +32,8 @@
 #include "gui/schematic_window.h"
 #include "gui/text_view.h"
 #include "netlist/jump_location.h"
+#include "platform/presenter.h"
+#include "support/source_files.h"
 #include "text/txt_doc.h"
 
 #include <QApplication>
@@ -44,6 +47,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -278,6 +282,61 @@ TEST_F(JumpPlacesTest, TheErrorLineOfAPartInsideAMacroShowsItInTheMacroFileOpenO
     EXPECT_NE(frame_->ErrorText().toStdString().find("The macro file that the message is about no longer exists: " + macro),
               std::string::npos) << frame_->ErrorText().toStdString();
     EXPECT_EQ(WindowOf(macro), nullptr);
+    EXPECT_EQ(boxes_.AllTexts(), "");
+}
+
+TEST_F(JumpPlacesTest, WhileAnAnalysisIsOpenAnErrorLineInsideAMacroLeadsNowhere)
+{
+    const std::string macro = SavedCircuit("divmac.cir");
+    OpenPage(SavedCircuit("level_div.cir"));
+    // R2 of the macro's file, as a message about it inside the macro names it.
+    CJumpLocation place;
+    {
+        // Read and let go before any window opens the file.
+        int status = kStatusOk;
+        std::unique_ptr<CCTDoc> read(Workspace().OpenCircuit(macro, &status));
+        ASSERT_NE(read, nullptr);
+        const CCirRecord* drawn = PartNamed(*read, "R2");
+        ASSERT_NE(drawn, nullptr);
+        place.kind = 1;
+        place.sourceFile = SourceFileIndex(macro.c_str());
+        place.name = "R2";
+        place.definition = drawn->fileData->definitionName;
+        place.section = drawn->section;
+        place.page = drawn->page;
+        place.x = drawn->fileData->x;
+        place.y = drawn->fileData->y;
+    }
+
+    // The macro's file open beside the circuit, nothing selected in it.
+    ASSERT_NE(frame_->OpenCircuitFile(macro), nullptr);
+    CCirFrame* opened = WindowOf(macro);
+    ASSERT_NE(opened, nullptr);
+    frame_->MdiArea().setActiveSubWindow(window_);
+    QApplication::processEvents();
+
+    frame_->CommandAction(kCmdTransient)->trigger();
+    for (int i = 0; i < 200 && (!frame_->AnalysisWindow() || frame_->RunInProgress()); ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_NE(frame_->AnalysisWindow(), nullptr);
+    frame_->AddError(CErrorEntry{"Warning: about R2 of DIVMAC"}, place);
+    QMdiSubWindow* active = frame_->MdiArea().activeSubWindow();
+    DoubleClickErrorLineWith("about R2");
+    EXPECT_TRUE(SelectedParts(*opened).empty());
+    EXPECT_EQ(frame_->MdiArea().activeSubWindow(), active);
+
+    // The analysis closed: the same line shows R2 in the macro's window.
+    frame_->CloseLimits();
+    frame_->AnalysisWindow()->close();
+    for (int i = 0; i < 50 && frame_->AnalysisWindow(); ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    ASSERT_EQ(frame_->AnalysisWindow(), nullptr);
+    DoubleClickErrorLineWith("about R2");
+    EXPECT_EQ(frame_->MdiArea().activeSubWindow(), opened);
+    EXPECT_EQ(SelectedParts(*opened), std::vector<CCirRecord*>{PartNamed(opened->CircuitDocument(), "R2")})
+        << frame_->ErrorText().toStdString();
     EXPECT_EQ(boxes_.AllTexts(), "");
 }
 
