@@ -134,21 +134,6 @@ TEST_F(ErrorEditTest, ClearAllIsGreyedOnAnEmptyWindowAndEmptiesIt)
 class ErrorWindowTest : public CFrameFixture {
 protected:
     ErrorWindowTest() : CFrameFixture("error_window_") {}
-    // A double click on the first line of the error window that holds text.
-    static void DoubleClickLineWith(CMainFrameWindow& frame, const QString& text)
-    {
-        auto* edit = frame.findChild<CErrorEdit*>("errorText");
-        ASSERT_NE(edit, nullptr);
-        for (QTextBlock block = edit->document()->firstBlock(); block.isValid(); block = block.next())
-            if (block.text().contains(text)) {
-                QTextCursor cursor(block);
-                edit->setTextCursor(cursor);
-                const QPoint at = edit->cursorRect(cursor).center() + QPoint(2, 0);
-                QTest::mouseDClick(edit->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-                return;
-            }
-        FAIL() << "no line holds " << text.toStdString();
-    }
 };
 
 TEST_F(ErrorWindowTest, TheNetlistErrorsGoToTheErrorWindowWithoutABoxEach)
@@ -194,7 +179,7 @@ TEST_F(ErrorWindowTest, ADoubleClickOnAnErrorTakesTheUserToItsLine)
     ASSERT_NE(frame.OpenFile(other), nullptr);
     ASSERT_EQ(frame.TopTextFrame()->Document().path, other);
 
-    DoubleClickLineWith(frame, "Expecting");
+    DoubleClickErrorLineWith(frame, "Expecting");
     QApplication::processEvents();
     CTxtFrame* top = frame.TopTextFrame();
     ASSERT_NE(top, nullptr);
@@ -210,7 +195,7 @@ TEST_F(ErrorWindowTest, ALineWithoutAPlaceLeadsNowhere)
     CMainFrameWindow& frame = Open({circuit});
     frame.AddError("a line of its own\n");
     CTxtFrame* before = frame.TopTextFrame();
-    DoubleClickLineWith(frame, "a line of its own");
+    DoubleClickErrorLineWith(frame, "a line of its own");
     EXPECT_EQ(frame.TopTextFrame(), before);
 }
 

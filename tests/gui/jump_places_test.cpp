@@ -106,22 +106,6 @@ protected:
         auto* view = qobject_cast<CCirView*>(window.Pages().currentWidget());
         return view ? view->SelectedItems().objects : std::vector<CCirRecord*>{};
     }
-    // A double click on the first line of the error window that holds the text.
-    void DoubleClickErrorLineWith(const QString& text)
-    {
-        auto* edit = frame_->findChild<CErrorEdit*>("errorText");
-        ASSERT_NE(edit, nullptr);
-        for (QTextBlock block = edit->document()->firstBlock(); block.isValid(); block = block.next())
-            if (block.text().contains(text)) {
-                QTextCursor cursor(block);
-                edit->setTextCursor(cursor);
-                const QPoint at = edit->cursorRect(cursor).center() + QPoint(2, 0);
-                QTest::mouseDClick(edit->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-                QApplication::processEvents();
-                return;
-            }
-        FAIL() << "no line holds " << text.toStdString() << " in " << frame_->ErrorText().toStdString();
-    }
     // Closes the circuit's window without a question.
     void CloseWindowOf(const std::string& path)
     {
@@ -255,7 +239,7 @@ TEST_F(JumpPlacesTest, TheErrorLineOfAPartInsideAMacroShowsItInTheMacroFileOpenO
     // Closed since: a double click on the message opens it again, R2 selected there.
     CloseWindowOf(macro);
     frame_->MdiArea().setActiveSubWindow(window_);
-    DoubleClickErrorLineWith("R2");
+    DoubleClickErrorLineWith(*frame_, "R2");
     CCirFrame* again = WindowOf(macro);
     ASSERT_NE(again, nullptr) << frame_->ErrorText().toStdString();
     EXPECT_EQ(frame_->TopCircuitFrame(), again);
@@ -270,7 +254,7 @@ TEST_F(JumpPlacesTest, TheErrorLineOfAPartInsideAMacroShowsItInTheMacroFileOpenO
     QTest::keyClick(view, Qt::Key_Delete);
     QApplication::processEvents();
     ASSERT_EQ(PartNamed(again->CircuitDocument(), "R2"), nullptr);
-    DoubleClickErrorLineWith("R2");
+    DoubleClickErrorLineWith(*frame_, "R2");
     EXPECT_NE(frame_->ErrorText().toStdString().find("The part or text that the message is about is no longer in the circuit."),
               std::string::npos) << frame_->ErrorText().toStdString();
     EXPECT_TRUE(SelectedParts(*again).empty());
@@ -278,7 +262,7 @@ TEST_F(JumpPlacesTest, TheErrorLineOfAPartInsideAMacroShowsItInTheMacroFileOpenO
     // The macro file deleted: the message says so, and no window opens.
     CloseWindowOf(macro);
     ASSERT_TRUE(std::filesystem::remove(macro));
-    DoubleClickErrorLineWith("R2");
+    DoubleClickErrorLineWith(*frame_, "R2");
     EXPECT_NE(frame_->ErrorText().toStdString().find("The macro file that the message is about no longer exists: " + macro),
               std::string::npos) << frame_->ErrorText().toStdString();
     EXPECT_EQ(WindowOf(macro), nullptr);
@@ -321,7 +305,7 @@ TEST_F(JumpPlacesTest, WhileAnAnalysisIsOpenAnErrorLineInsideAMacroLeadsNowhere)
     ASSERT_NE(frame_->AnalysisWindow(), nullptr);
     frame_->AddError(CErrorEntry{"Warning: about R2 of DIVMAC"}, place);
     QMdiSubWindow* active = frame_->MdiArea().activeSubWindow();
-    DoubleClickErrorLineWith("about R2");
+    DoubleClickErrorLineWith(*frame_, "about R2");
     EXPECT_TRUE(SelectedParts(*opened).empty());
     EXPECT_EQ(frame_->MdiArea().activeSubWindow(), active);
 
@@ -333,7 +317,7 @@ TEST_F(JumpPlacesTest, WhileAnAnalysisIsOpenAnErrorLineInsideAMacroLeadsNowhere)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     ASSERT_EQ(frame_->AnalysisWindow(), nullptr);
-    DoubleClickErrorLineWith("about R2");
+    DoubleClickErrorLineWith(*frame_, "about R2");
     EXPECT_EQ(frame_->MdiArea().activeSubWindow(), opened);
     EXPECT_EQ(SelectedParts(*opened), std::vector<CCirRecord*>{PartNamed(opened->CircuitDocument(), "R2")})
         << frame_->ErrorText().toStdString();
@@ -343,10 +327,7 @@ TEST_F(JumpPlacesTest, WhileAnAnalysisIsOpenAnErrorLineInsideAMacroLeadsNowhere)
 TEST_F(JumpPlacesTest, APartOfASubcircuitInAnIncludedFileIsShownAtItsLineOfThatFile)
 {
     Fixture("jump_sub.inc");
-    const std::string circuit = Fixture("jump_sub.cir");
-    app_.InitInstance({circuit}, -1);
-    QApplication::processEvents();
-    frame_ = app_.Frame();
+    frame_ = &Open({Fixture("jump_sub.cir")});
     ASSERT_NE(frame_->TopTextFrame(), nullptr);
     EXPECT_NE(frame_->RunTopAnalysis(0), kStatusOk);
     QApplication::processEvents();
@@ -358,7 +339,7 @@ TEST_F(JumpPlacesTest, APartOfASubcircuitInAnIncludedFileIsShownAtItsLineOfThatF
     frame_->TopTextFrame()->close();
     QApplication::processEvents();
     ASSERT_EQ(TopTextPlace().first, "jump_sub.cir");
-    DoubleClickErrorLineWith("R2");
+    DoubleClickErrorLineWith(*frame_, "R2");
     EXPECT_EQ(TopTextPlace(), std::make_pair(std::string("jump_sub.inc"), 4)) << frame_->ErrorText().toStdString();
     EXPECT_EQ(boxes_.AllTexts(), "");
 }
