@@ -33,7 +33,7 @@ CErrorEdit::CErrorEdit(QWidget* parent) : QPlainTextEdit(parent)
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }
 
-bool CErrorEdit::AddMessage(const std::string& text, const CErrorPlace& place, bool blankLine)
+bool CErrorEdit::AddMessage(const std::string& text, const CJumpLocation& place, bool blankLine)
 {
     const std::string message = NormalizeErrorMessage(text, blankLine);
     const int count = static_cast<int>(std::count(message.begin(), message.end(), '\n'));
@@ -56,7 +56,7 @@ bool CErrorEdit::AddMessage(const std::string& text, const CErrorPlace& place, b
     // Every line points at the place, except the last of a message of several lines (the empty
     // line after it, with blankLine).
     for (int i = 0; i < count; ++i)
-        places_.push_back(count >= 2 && i == count - 1 ? CErrorPlace{} : place);
+        places_.push_back(count >= 2 && i == count - 1 ? CJumpLocation{} : place);
     // The end of the new message is in sight.
     QTextCursor end(document());
     end.movePosition(QTextCursor::End);
@@ -72,7 +72,7 @@ void CErrorEdit::ClearMessages()
     places_.clear();
 }
 
-CErrorPlace CErrorEdit::PlaceOfLine(int line) const
+CJumpLocation CErrorEdit::PlaceOfLine(int line) const
 {
     if (line < 0 || line >= LineCount())
         return {};
@@ -84,8 +84,8 @@ void CErrorEdit::mouseDoubleClickEvent(QMouseEvent* event)
     if (blocked && blocked())
         return;
     QTextCursor cursor = cursorForPosition(event->position().toPoint());
-    const CErrorPlace place = PlaceOfLine(cursor.blockNumber());
-    if (!place.Valid()) {
+    const CJumpLocation place = PlaceOfLine(cursor.blockNumber());
+    if (place.kind == 0) {
         QPlainTextEdit::mouseDoubleClickEvent(event);
         return;
     }

@@ -110,7 +110,7 @@
 #include "support/cir_object.h"
 #include "support/message_info.h"
 #include "support/message_text.h"
-#include "support/message_source.h"
+#include "support/current_run.h"
 #include "support/status_codes.h"
 #include "support/verbose_log.h"
 #include "support/wait_dialog.h"
@@ -764,7 +764,15 @@ void CMainFrameWindow::BuildErrorWindow()
     errorText_ = new CErrorEdit(errorDock_);
     errorText_->setObjectName("errorText");
     errorText_->blocked = [this] { return running_; };
-    errorText_->jump = [this](const CErrorPlace& place) { GoToErrorPlace(place); };
+    errorText_->jump = [this](const CJumpLocation& place) {
+        // While an analysis is open, only places on its circuit's own level lead anywhere.
+        if (const CG2DFrame* analysis = AnalysisWindow()) {
+            CCircuitFrame* circuit = analysis->CircuitWindow();
+            if (place.Named() || (place.document && (!circuit || place.document != &circuit->CircuitDocument())))
+                return;
+        }
+        ShowPlace(place);
+    };
     QFont font("Courier New");
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);
@@ -2047,11 +2055,7 @@ void CMainFrameWindow::LoadMonteCarloFile()
     CLoadMonteCarloFileDlg dialog(this);
     if (dialog.DoModal() != QDialog::Accepted)
         return;
-    const std::string source = CanonicalPath(dialog.SourceCircuit());
-    QMdiSubWindow* sourceWindow = nullptr;
-    for (QMdiSubWindow* window : mdi_->subWindowList())
-        if (auto* frame = LiveCircuitFrame(window); frame && CanonicalPath(frame->CircuitDocument().path) == source)
-            sourceWindow = window;
+    QMdiSubWindow* sourceWindow = CircuitFrameOfFile(dialog.SourceCircuit());
     for (const std::string& circuit : dialog.Written())
         OpenCircuitFile(circuit);
     if (sourceWindow && mdi_->subWindowList().contains(sourceWindow))
@@ -2095,15 +2099,20 @@ void CMainFrameWindow::ShowReportBeside(const std::string& path, QMdiSubWindow* 
     mdi_->setActiveSubWindow(report);
 }
 
-CCircuitFrame* CMainFrameWindow::OpenCircuitFile(const std::string& path)
+CCircuitFrame* CMainFrameWindow::CircuitFrameOfFile(const std::string& path) const
 {
     const std::string wanted = CanonicalPath(path);
-    for (QMdiSubWindow* window : mdi_->subWindowList()) {
-        auto* frame = LiveCircuitFrame(window);
-        if (frame && CanonicalPath(frame->CircuitDocument().path) == wanted) {
-            mdi_->setActiveSubWindow(frame);
+    for (QMdiSubWindow* window : mdi_->subWindowList())
+        if (auto* frame = LiveCircuitFrame(window); frame && CanonicalPath(frame->CircuitDocument().path) == wanted)
             return frame;
-        }
+    return nullptr;
+}
+
+CCircuitFrame* CMainFrameWindow::OpenCircuitFile(const std::string& path)
+{
+    if (CCircuitFrame* frame = CircuitFrameOfFile(path)) {
+        mdi_->setActiveSubWindow(frame);
+        return frame;
     }
     DemoEventBegin();
     CCircuitFrame* frame = OpenCircuitWindow(path);
@@ -2820,31 +2829,42 @@ void CMainFrameWindow::HideProgress()
 
 void CMainFrameWindow::AddError(const std::string& text)
 {
-    errorText_->AddMessage(text, CErrorPlace{}, false);
+    errorText_->AddMessage(text, CJumpLocation{}, false);
 }
 
 void CMainFrameWindow::AddError(const CErrorEntry& entry)
 {
+    AddError(entry, ErrorEntryPlace(entry));
+}
+
+void CMainFrameWindow::AddError(const CErrorEntry& entry, const CJumpLocation& place)
+{
     // A message the user did not see in a box brings the window up.
     if (entry.noBox && !IsErrorBarVisible())
         errorDock_->setVisible(true);
-    CErrorPlace place;
-    CMessageSource scratch;
-    if (const CMessageSource* origin = ErrorEntryOrigin(entry, scratch))
-        place = CErrorPlace{MessageSourceFileName(origin->sourceIndex), origin->line};
     errorText_->AddMessage(entry.text, place, entry.blankLine);
 }
 
-const CMessageSource* ErrorEntryOrigin(const CErrorEntry& entry, CMessageSource& scratch)
+CJumpLocation ErrorEntryPlace(const CErrorEntry& entry)
 {
-    // A part read from a netlist line is placed by its own file and line, else the message's source.
+    CJumpLocation place;
+    // A part or grid text where its run finds it; else the file line the message names.
+    if (entry.part || entry.gridText)
+        if (CRunMessageSite* site = RunMessageSite(entry.run))
+            site->SetElementMessageSource(entry.part, entry.gridText, &place);
+    if (place.kind != 0)
+        return place;
     if (entry.part && entry.part->SourceFileIndex() >= 0 && entry.part->SourceLine() > 0) {
-        scratch = CMessageSource{1, 0, entry.part->SourceFileIndex(), entry.part->SourceLine()};
-        return &scratch;
+        place.sourceFile = entry.part->SourceFileIndex();
+        place.line = entry.part->SourceLine();
+    } else if (entry.source && entry.source->sourceIndex >= 0 && entry.source->line > 0) {
+        place.sourceFile = entry.source->sourceIndex;
+        place.line = entry.source->line;
+    } else {
+        return place;
     }
-    if (entry.source && entry.source->sourceIndex >= 0 && entry.source->line > 0)
-        return entry.source;
-    return nullptr;
+    place.kind = 3;
+    return place;
 }
 
 void CMainFrameWindow::ClearErrors()
@@ -2854,12 +2874,6 @@ void CMainFrameWindow::ClearErrors()
     for (QMdiSubWindow* window : mdi_->subWindowList())
         if (CTxtFrame* frame = LiveTextFrame(window))
             frame->View().SetErrorLine(-1);
-}
-
-bool CMainFrameWindow::GoToErrorPlace(const CErrorPlace& place)
-{
-    CTxtFrame* frame = OpenFile(place.file);
-    return frame && ShowTextWindowLine(*frame, place.line);
 }
 
 bool CMainFrameWindow::ShowTextWindowLine(CTxtFrame& frame, int line)
@@ -2888,11 +2902,31 @@ int CMainFrameWindow::ShowPlace(const CJumpLocation& place)
         if (CCircuitFrame* frame = LiveCircuitFrame(sub); frame && place.document && &frame->CircuitDocument() == place.document)
             window = frame;
     std::string gone;
+    // A part or text of a macro's file: the file's window, opened when none shows it.
+    if (place.Named() && !place.document) {
+        const std::string file = place.GetFileName();
+        std::error_code error;
+        if (!CircuitFrameOfFile(file) && !std::filesystem::is_regular_file(file, error)) {
+            AddError("The macro file that the message is about no longer exists: " + file);
+            return kStatusAlreadyReported;
+        }
+        window = OpenCircuitFile(file);
+        if (!window)
+            return kStatusAlreadyReported;
+    }
     if (place.kind == 1 || place.kind == 2 || place.kind == 5) {
         auto* schematic = qobject_cast<CCirFrame*>(window);
+        // A named part or text is found again in the window's circuit.
+        const CCirRecord* object = place.object;
+        const CCirText* text = place.gridText;
+        if (schematic && place.Named()) {
+            const CCircuit& circuit = schematic->CircuitDocument().circuit;
+            object = place.kind == 1 ? place.FindPart(circuit) : nullptr;
+            text = place.kind == 2 ? place.FindGridText(circuit) : nullptr;
+        }
         if (!schematic)
             gone = "The circuit that the message is about is no longer open.";
-        else if (!schematic->ShowItem(place.object, place.gridText))
+        else if (!schematic->ShowItem(object, text))
             gone = "The part or text that the message is about is no longer in the circuit.";
     } else if (place.kind == 3 && place.sourceFile < 0) {
         // A line of the document's own text: a text page of a schematic, a text circuit's text.

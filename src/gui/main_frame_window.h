@@ -46,7 +46,6 @@ class CCircuitFrame;
 class QAction;
 class CErrorEdit;
 struct CErrorEntry;
-struct CErrorPlace;
 struct CJumpLocation;
 struct CMessageSource;
 class QLabel;
@@ -125,6 +124,8 @@ public:
     void ShowReportBeside(const std::string& path, QMdiSubWindow* other);
     // The same for a circuit of either kind: a text window or a schematic circuit window.
     CCircuitFrame* OpenCircuitFile(const std::string& path);
+    // The window that shows the file (compared as canonical paths); null when none does.
+    CCircuitFrame* CircuitFrameOfFile(const std::string& path) const;
     // Shows a new document's window as a child of the frame.
     void AddDocumentWindow(CCircuitFrame* frame) { AddChild(frame); }
     // The window of the top document: the active window, else the top one; null when none.
@@ -230,12 +231,15 @@ public:
     // ---- Error window ----
     void AddError(const std::string& text);
     // A message of the message routine: shown (the window too, when no box was shown for it),
-    // followed by an empty line, its lines pointing at the file line it came from.
+    // followed by an empty line, its lines pointing at the place it came from (ErrorEntryPlace;
+    // the given place).
     void AddError(const CErrorEntry& entry);
+    void AddError(const CErrorEntry& entry, const CJumpLocation& place);
     // Takes the user to the place a run's message is about (netlist/jump_location.h; the
     // presenter's ShowPlace): a part or grid text selected and scrolled into view on its page of
-    // the circuit's window, a line of a text circuit or file with the caret on it (the file opened
-    // when no window shows it). A place that is gone says so in the error window. 0, or
+    // the circuit's window (a macro's part or text in the window of the macro's file, opened when
+    // none shows it), a line of a text circuit or file with the caret on it (the file opened when
+    // no window shows it). A place that is gone says so in the error window. 0, or
     // kStatusAlreadyReported.
     int ShowPlace(const CJumpLocation& place);
     void ClearErrors();
@@ -460,9 +464,6 @@ private:
     void CheckAutoSave();
     // Shows a text in the status pane without making it the pane's own (a prompt).
     void ShowInStatusPane(const QString& text);
-    // Takes the user to the place of an error-window line: its file opened or brought up, the line
-    // selected. False after the reported failure (a file that does not open, a line beyond its end).
-    bool GoToErrorPlace(const CErrorPlace& place);
     // The line (from 1) of the text window selected with its statement and marked as the error
     // line, the window brought up; a line beyond the text's end says so in the error window: false.
     bool ShowTextWindowLine(CTxtFrame& frame, int line);
@@ -471,6 +472,7 @@ private:
     CObjectClipboard objectClipboard_;
 };
 
-// Where an error-window message came from: the file line of its part, else its message source;
-// null when it names none (scratch holds a place made for the part).
-const CMessageSource* ErrorEntryOrigin(const CErrorEntry& entry, CMessageSource& scratch);
+// Where an error-window message came from: its part or grid text where its run finds it (the file
+// line of a part read from netlist text), else the file line of its message source; a cleared
+// place when it names none.
+CJumpLocation ErrorEntryPlace(const CErrorEntry& entry);

@@ -10,7 +10,7 @@
 #include "gui/message_box.h"
 #include "gui/password_dialog.h"
 #include "support/message_dialog.h"
-#include "support/message_source.h"
+#include "netlist/jump_location.h"
 #include "support/workspace_state.h"
 
 #include <QApplication>
@@ -20,7 +20,6 @@
 #include <QThread>
 
 #include <cfenv>
-#include <optional>
 
 namespace {
 
@@ -195,15 +194,9 @@ void CQtPresenter::AddError(const CErrorEntry& entry)
         copy.text = entry.text;
         copy.noBox = entry.noBox;
         copy.blankLine = entry.blankLine;
-        std::optional<CMessageSource> where;
-        CMessageSource scratch;
-        if (const CMessageSource* origin = ErrorEntryOrigin(entry, scratch))
-            where = *origin;
-        QMetaObject::invokeMethod(frame, [frame, copy, where]() mutable {
-            if (where)
-                copy.source = &*where;
-            frame->AddError(copy);
-        }, Qt::QueuedConnection);
+        // The place is found here, by the run that reports.
+        const CJumpLocation place = ErrorEntryPlace(entry);
+        QMetaObject::invokeMethod(frame, [frame, copy, place] { frame->AddError(copy, place); }, Qt::QueuedConnection);
         return;
     }
     frame_.AddError(entry);

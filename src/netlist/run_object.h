@@ -626,12 +626,11 @@ public:
     // level may need: those of the run section's libraries, of the circuit's own file while a macro
     // section is worked on, and of a macro level's file. 0 or the failing status.
     int LoadLibraryDefinitions(int level);
-    // Fills the pending jump (netlist/jump_location.h) with where the message being reported comes
-    // from, unless it is filled already: a line of netlist text (kind 2) by its file, or the
-    // document of its level; a part or a grid text by where it stands (only while an analysis of
-    // the run's circuit starts or is open).
+    // Fills the pending jump (netlist/jump_location.h; place when given), unless filled, with where the
+    // message comes from: a netlist text line (kind 2) by its file or its level's document; while an
+    // analysis of the circuit starts or is open, a part or grid text where it stands (in a macro's circuit).
     void SetMessageSource(const CMessageSource* source) override;
-    void SetElementMessageSource(CCirObject* part, CCirText* gridText) override;
+    void SetElementMessageSource(CCirObject* part, CCirText* gridText, CJumpLocation* place) override;
 
     // ---- end: Definitions of a circuit section ----
 

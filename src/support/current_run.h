@@ -11,6 +11,7 @@ class CCirObject;
 class CCirText;
 class CThread;
 class CWnd;
+struct CJumpLocation;
 struct CMathErrorContext;
 struct CMessageSource;
 
@@ -52,8 +53,8 @@ public:
     virtual void SkipCase(int* status, const char* text) = 0;
     // Records where the message being built comes from, for the circuit's error report.
     virtual void SetMessageSource(const CMessageSource* source) {}
-    // The same for a part or a grid text (both null: no element).
-    virtual void SetElementMessageSource(CCirObject* part, CCirText* gridText) {}
+    // The same for a part or a grid text (both null: no element), into place unless it is null.
+    virtual void SetElementMessageSource(CCirObject* part, CCirText* gridText, CJumpLocation* place) {}
     // The run's own floating-point guard state (null: the calling thread's context serves).
     virtual CMathErrorContext* MathErrorContext() { return nullptr; }
     // The part's value of the attribute with the run's symbols substituted, or "" when it has none.

@@ -340,11 +340,11 @@ void RecordOrigin(const CMessageInfo& info, CThread* run, CCirText* gridText)
         return;
     const CAnalysisMessageDoc* doc = GetCurrentAnalysisMessageDoc();
     if (doc && doc->OriginSwitch())
-        site->SetElementMessageSource(nullptr, nullptr);
+        site->SetElementMessageSource(nullptr, nullptr, nullptr);
     else if (info.part)
-        site->SetElementMessageSource(info.part, nullptr);
+        site->SetElementMessageSource(info.part, nullptr, nullptr);
     else
-        site->SetElementMessageSource(nullptr, gridText);
+        site->SetElementMessageSource(nullptr, gridText, nullptr);
 }
 
 // A message whose origin lies inside a protected macro or subcircuit shows nothing of its body: it

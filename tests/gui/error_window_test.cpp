@@ -7,6 +7,7 @@
 #include "gui/main_frame_window.h"
 #include "gui/text_view.h"
 #include "platform/presenter.h"
+#include "support/source_files.h"
 #include "support/status_codes.h"
 #include "text/txt_doc.h"
 
@@ -44,6 +45,16 @@ TEST(ErrorMessageTextTest, MessagesAreNormalisedBeforeTheyAreShown)
         EXPECT_EQ(NormalizeErrorMessage(c.text, c.blankLine), c.shown) << c.text;
 }
 
+// A place at a line of a file.
+CJumpLocation FileLine(const char* file, int line)
+{
+    CJumpLocation place;
+    place.kind = 3;
+    place.sourceFile = SourceFileIndex(file);
+    place.line = line;
+    return place;
+}
+
 class ErrorEditTest : public ::testing::Test {
 protected:
     CErrorEdit edit;
@@ -52,37 +63,37 @@ protected:
 
 TEST_F(ErrorEditTest, EveryLineButTheLastOfALongerMessageKeepsItsPlace)
 {
-    const CErrorPlace place{"/tmp/a.cir", 3};
+    const CJumpLocation place = FileLine("/tmp/a.cir", 3);
     ASSERT_TRUE(edit.AddMessage("Error: Expecting '<value>'.\nPart:\tR1", place, false));
-    ASSERT_TRUE(edit.AddMessage("single line", CErrorPlace{"/tmp/b.cir", 7}, true));
+    ASSERT_TRUE(edit.AddMessage("single line", FileLine("/tmp/b.cir", 7), true));
     ASSERT_EQ(edit.LineCount(), 4);
-    EXPECT_EQ(edit.PlaceOfLine(0).file, "/tmp/a.cir");
+    EXPECT_STREQ(edit.PlaceOfLine(0).GetFileName(), "/tmp/a.cir");
     EXPECT_EQ(edit.PlaceOfLine(0).line, 3);
-    EXPECT_FALSE(edit.PlaceOfLine(1).Valid());    // the last line of a two-line message
+    EXPECT_EQ(edit.PlaceOfLine(1).kind, 0);    // the last line of a two-line message
     EXPECT_EQ(edit.PlaceOfLine(2).line, 7);        // the blank line of a message with blankLine
-    EXPECT_FALSE(edit.PlaceOfLine(3).Valid());
+    EXPECT_EQ(edit.PlaceOfLine(3).kind, 0);
     EXPECT_EQ(Text(), "Error: Expecting '<value>'.\nPart:\tR1\nsingle line\n\n");
 }
 
 TEST_F(ErrorEditTest, TheOldestLinesMakeRoomAndTheirPlacesGoWithThem)
 {
     for (int i = 0; i < 499; ++i)
-        ASSERT_TRUE(edit.AddMessage("line " + std::to_string(i), CErrorPlace{"/f.cir", i + 1}, false));
+        ASSERT_TRUE(edit.AddMessage("line " + std::to_string(i), FileLine("/f.cir", i + 1), false));
     ASSERT_EQ(edit.LineCount(), 499);
-    ASSERT_TRUE(edit.AddMessage("a\nb\nc", CErrorPlace{"/g.cir", 1000}, false));
+    ASSERT_TRUE(edit.AddMessage("a\nb\nc", FileLine("/g.cir", 1000), false));
     EXPECT_EQ(edit.LineCount(), 499);
     EXPECT_EQ(edit.document()->firstBlock().text().toStdString(), "line 3");
     EXPECT_EQ(edit.PlaceOfLine(0).line, 4);          // the place of "line 3" is still on its line
     EXPECT_EQ(edit.PlaceOfLine(495).line, 499);
     EXPECT_EQ(edit.PlaceOfLine(496).line, 1000);
     EXPECT_EQ(edit.PlaceOfLine(497).line, 1000);
-    EXPECT_FALSE(edit.PlaceOfLine(498).Valid());
+    EXPECT_EQ(edit.PlaceOfLine(498).kind, 0);
 
     // A message longer than the window holds is dropped whole, and nothing else goes.
     std::string huge;
     for (int i = 0; i < 501; ++i)
         huge += "x\n";
-    EXPECT_FALSE(edit.AddMessage(huge, CErrorPlace{}, false));
+    EXPECT_FALSE(edit.AddMessage(huge, CJumpLocation{}, false));
     EXPECT_EQ(edit.LineCount(), 499);
     EXPECT_EQ(edit.document()->firstBlock().text().toStdString(), "line 3");
 }
@@ -113,7 +124,7 @@ TEST_F(ErrorEditTest, ClearAllIsGreyedOnAnEmptyWindowAndEmptiesIt)
     look(enabledWhenEmpty);
     EXPECT_TRUE(seen);
     EXPECT_FALSE(enabledWhenEmpty);
-    edit.AddMessage("an error", CErrorPlace{"/f.cir", 1}, false);
+    edit.AddMessage("an error", FileLine("/f.cir", 1), false);
     look(enabledWithText);
     EXPECT_TRUE(enabledWithText);
     EXPECT_TRUE(Text().empty());
@@ -123,21 +134,6 @@ TEST_F(ErrorEditTest, ClearAllIsGreyedOnAnEmptyWindowAndEmptiesIt)
 class ErrorWindowTest : public CFrameFixture {
 protected:
     ErrorWindowTest() : CFrameFixture("error_window_") {}
-    // A double click on the first line of the error window that holds text.
-    static void DoubleClickLineWith(CMainFrameWindow& frame, const QString& text)
-    {
-        auto* edit = frame.findChild<CErrorEdit*>("errorText");
-        ASSERT_NE(edit, nullptr);
-        for (QTextBlock block = edit->document()->firstBlock(); block.isValid(); block = block.next())
-            if (block.text().contains(text)) {
-                QTextCursor cursor(block);
-                edit->setTextCursor(cursor);
-                const QPoint at = edit->cursorRect(cursor).center() + QPoint(2, 0);
-                QTest::mouseDClick(edit->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-                return;
-            }
-        FAIL() << "no line holds " << text.toStdString();
-    }
 };
 
 TEST_F(ErrorWindowTest, TheNetlistErrorsGoToTheErrorWindowWithoutABoxEach)
@@ -183,7 +179,7 @@ TEST_F(ErrorWindowTest, ADoubleClickOnAnErrorTakesTheUserToItsLine)
     ASSERT_NE(frame.OpenFile(other), nullptr);
     ASSERT_EQ(frame.TopTextFrame()->Document().path, other);
 
-    DoubleClickLineWith(frame, "Expecting");
+    DoubleClickErrorLineWith(frame, "Expecting");
     QApplication::processEvents();
     CTxtFrame* top = frame.TopTextFrame();
     ASSERT_NE(top, nullptr);
@@ -199,7 +195,7 @@ TEST_F(ErrorWindowTest, ALineWithoutAPlaceLeadsNowhere)
     CMainFrameWindow& frame = Open({circuit});
     frame.AddError("a line of its own\n");
     CTxtFrame* before = frame.TopTextFrame();
-    DoubleClickLineWith(frame, "a line of its own");
+    DoubleClickErrorLineWith(frame, "a line of its own");
     EXPECT_EQ(frame.TopTextFrame(), before);
 }
 

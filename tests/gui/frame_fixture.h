@@ -3,6 +3,7 @@
 #pragma once
 #include "gui/analysis_view.h"
 #include "gui/command_table.h"
+#include "gui/error_edit.h"
 #include "gui/limits_window.h"
 #include "gui/main_frame_window.h"
 #include "gui/ondrix_app.h"
@@ -12,6 +13,8 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +86,22 @@ protected:
         app_.InitInstance(files, -1);
         QApplication::processEvents();
         return *app_.Frame();
+    }
+    // A double click on the first line of the error window that holds the text.
+    static void DoubleClickErrorLineWith(CMainFrameWindow& frame, const QString& text)
+    {
+        auto* edit = frame.findChild<CErrorEdit*>("errorText");
+        ASSERT_NE(edit, nullptr);
+        for (QTextBlock block = edit->document()->firstBlock(); block.isValid(); block = block.next())
+            if (block.text().contains(text)) {
+                QTextCursor cursor(block);
+                edit->setTextCursor(cursor);
+                const QPoint at = edit->cursorRect(cursor).center() + QPoint(2, 0);
+                QTest::mouseDClick(edit->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+                QApplication::processEvents();
+                return;
+            }
+        FAIL() << "no line holds " << text.toStdString() << " in " << frame.ErrorText().toStdString();
     }
     // The component panel put away: a test that lays out a window over the whole of the offscreen
     // screen (800 x 600) needs the width a first start's panel takes.

@@ -5,6 +5,12 @@
 //   (three_bad_lines.cir: R1 on line 3);
 // - a place that is gone (the part deleted, the circuit's window closed) says so in the error
 //   window and selects nothing;
+// - a message about a part inside a macro file (jump_macro.cir calls badmac.cir, whose R2 does not
+//   read) shows that part in the macro file's window, opened when it is closed, at the failed start
+//   and at a double click on its error-window line; a macro file deleted or a part taken out of it
+//   since says so (while an analysis is open such a line leads nowhere); a part of a subcircuit in
+//   an included file (jump_sub.cir, jump_sub.inc) shows
+//   its line of that file;
 // - Info Mode on a schematic (jump_info.cir): a part's model in a library (D1: DMOD on line 4 of
 //   jump_models.lib), on the circuit's text page (D2: DLOCAL on line 3), a part without a model
 //   (R2: its parameters dialog), a stimulus's .DEFINE (U1: ST1 on line 4 of the text page; U2's
@@ -17,7 +23,7 @@
 // - a double click on a line of a text circuit in Info Mode (jump_calls.cir): an X line opens the
 //   library's subcircuit at its .SUBCKT line, a .LIB line the library; in Help Mode a dot command's
 //   line and an element's line open their help pages.
-// None of it changes a file.
+// None of it changes a file but the copy of a macro that a test deletes.
 #include "box_answerer.h"
 #include "component_params_fixture.h"
 #include "app/view_modes.h"
@@ -28,19 +34,24 @@
 #include "gui/schematic_window.h"
 #include "gui/text_view.h"
 #include "netlist/jump_location.h"
+#include "platform/presenter.h"
+#include "support/source_files.h"
 #include "text/txt_doc.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QMdiSubWindow>
 #include <QTextBlock>
 #include <QTextBrowser>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace jump_places_test {
 using component_params_test::ComponentParamsTest;
@@ -82,6 +93,30 @@ protected:
         if (!top)
             return {"", 0};
         return {std::filesystem::path(top->Document().path).filename().string(), top->View().LineFromChar(-1) + 1};
+    }
+    // The schematic window of the file, or null.
+    CCirFrame* WindowOf(const std::string& path) const
+    {
+        for (QMdiSubWindow* sub : frame_->MdiArea().subWindowList())
+            if (auto* window = qobject_cast<CCirFrame*>(sub); window && window->CircuitDocument().path == path)
+                return window;
+        return nullptr;
+    }
+    // The parts selected in the page the window shows.
+    static std::vector<CCirRecord*> SelectedParts(CCirFrame& window)
+    {
+        auto* view = qobject_cast<CCirView*>(window.Pages().currentWidget());
+        return view ? view->SelectedItems().objects : std::vector<CCirRecord*>{};
+    }
+    // Closes the circuit's window without a question.
+    void CloseWindowOf(const std::string& path)
+    {
+        CCirFrame* window = WindowOf(path);
+        ASSERT_NE(window, nullptr) << path;
+        window->CircuitDocument().changed = false;
+        window->close();
+        QApplication::processEvents();
+        ASSERT_EQ(WindowOf(path), nullptr);
     }
     CBoxAnswerer boxes_{kIdOk, true};
 };
@@ -163,6 +198,152 @@ TEST_F(JumpPlacesTest, AFailedStartOfATextCircuitPutsTheCaretOnTheLineOfItsError
     EXPECT_EQ(TopTextPlace(), std::make_pair(std::string("three_bad_lines.cir"), 3));
     EXPECT_EQ(frame_->TopTextFrame()->View().GetSelText(), "R1 IN OUT");
     EXPECT_EQ(PendingJump.kind, 0);
+}
+
+TEST_F(JumpPlacesTest, AFailedStartShowsThePartInsideAClosedMacroFileInThatFilesWindow)
+{
+    const std::string macro = SavedCircuit("badmac.cir");
+    OpenPage(SavedCircuit("jump_macro.cir"));
+    ASSERT_EQ(WindowOf(macro), nullptr);
+
+    frame_->CommandAction(kCmdTransient)->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(frame_->LimitsWindow(), nullptr);
+    CCirFrame* opened = WindowOf(macro);
+    ASSERT_NE(opened, nullptr) << frame_->ErrorText().toStdString();
+    EXPECT_EQ(frame_->TopCircuitFrame(), opened);
+    // R2 of the macro's own circuit, alone; not the macro's part X1 on the calling circuit.
+    CCirRecord* bad = PartNamed(opened->CircuitDocument(), "R2");
+    ASSERT_NE(bad, nullptr);
+    EXPECT_EQ(SelectedParts(*opened), std::vector<CCirRecord*>{bad});
+    EXPECT_TRUE(view_->SelectedItems().objects.empty());
+    EXPECT_EQ(PendingJump.kind, 0);
+    EXPECT_FALSE(opened->CircuitDocument().changed);
+}
+
+TEST_F(JumpPlacesTest, TheErrorLineOfAPartInsideAMacroShowsItInTheMacroFileOpenOrClosed)
+{
+    const std::string macro = SavedCircuit("badmac.cir");
+    OpenPage(SavedCircuit("jump_macro.cir"));
+    // The macro file open before the run: its window shows the part, and no other opens.
+    ASSERT_NE(frame_->OpenCircuitFile(macro), nullptr);
+    const auto windows = frame_->MdiArea().subWindowList().size();
+    frame_->MdiArea().setActiveSubWindow(window_);
+    QApplication::processEvents();
+    frame_->CommandAction(kCmdTransient)->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(frame_->LimitsWindow(), nullptr);
+    EXPECT_EQ(frame_->MdiArea().subWindowList().size(), windows);
+    CCirFrame* open = WindowOf(macro);
+    ASSERT_NE(open, nullptr);
+    ASSERT_EQ(SelectedParts(*open), std::vector<CCirRecord*>{PartNamed(open->CircuitDocument(), "R2")});
+
+    // Closed since: a double click on the message opens it again, R2 selected there.
+    CloseWindowOf(macro);
+    frame_->MdiArea().setActiveSubWindow(window_);
+    DoubleClickErrorLineWith(*frame_, "R2");
+    CCirFrame* again = WindowOf(macro);
+    ASSERT_NE(again, nullptr) << frame_->ErrorText().toStdString();
+    EXPECT_EQ(frame_->TopCircuitFrame(), again);
+    CCirRecord* bad = PartNamed(again->CircuitDocument(), "R2");
+    ASSERT_NE(bad, nullptr);
+    EXPECT_EQ(SelectedParts(*again), std::vector<CCirRecord*>{bad});
+
+    // R2 taken out of the macro: the message says so and selects nothing.
+    auto* view = qobject_cast<CCirView*>(again->Pages().currentWidget());
+    ASSERT_NE(view, nullptr);
+    view->SetSelection(CPageItems{{bad}, {}});
+    QTest::keyClick(view, Qt::Key_Delete);
+    QApplication::processEvents();
+    ASSERT_EQ(PartNamed(again->CircuitDocument(), "R2"), nullptr);
+    DoubleClickErrorLineWith(*frame_, "R2");
+    EXPECT_NE(frame_->ErrorText().toStdString().find("The part or text that the message is about is no longer in the circuit."),
+              std::string::npos) << frame_->ErrorText().toStdString();
+    EXPECT_TRUE(SelectedParts(*again).empty());
+
+    // The macro file deleted: the message says so, and no window opens.
+    CloseWindowOf(macro);
+    ASSERT_TRUE(std::filesystem::remove(macro));
+    DoubleClickErrorLineWith(*frame_, "R2");
+    EXPECT_NE(frame_->ErrorText().toStdString().find("The macro file that the message is about no longer exists: " + macro),
+              std::string::npos) << frame_->ErrorText().toStdString();
+    EXPECT_EQ(WindowOf(macro), nullptr);
+    EXPECT_EQ(boxes_.AllTexts(), "");
+}
+
+TEST_F(JumpPlacesTest, WhileAnAnalysisIsOpenAnErrorLineInsideAMacroLeadsNowhere)
+{
+    const std::string macro = SavedCircuit("divmac.cir");
+    OpenPage(SavedCircuit("level_div.cir"));
+    // R2 of the macro's file, as a message about it inside the macro names it.
+    CJumpLocation place;
+    {
+        // Read and let go before any window opens the file.
+        int status = kStatusOk;
+        std::unique_ptr<CCTDoc> read(Workspace().OpenCircuit(macro, &status));
+        ASSERT_NE(read, nullptr);
+        const CCirRecord* drawn = PartNamed(*read, "R2");
+        ASSERT_NE(drawn, nullptr);
+        place.kind = 1;
+        place.sourceFile = SourceFileIndex(macro.c_str());
+        place.name = "R2";
+        place.definition = drawn->fileData->definitionName;
+        place.section = drawn->section;
+        place.page = drawn->page;
+        place.x = drawn->fileData->x;
+        place.y = drawn->fileData->y;
+    }
+
+    // The macro's file open beside the circuit, nothing selected in it.
+    ASSERT_NE(frame_->OpenCircuitFile(macro), nullptr);
+    CCirFrame* opened = WindowOf(macro);
+    ASSERT_NE(opened, nullptr);
+    frame_->MdiArea().setActiveSubWindow(window_);
+    QApplication::processEvents();
+
+    frame_->CommandAction(kCmdTransient)->trigger();
+    for (int i = 0; i < 200 && (!frame_->AnalysisWindow() || frame_->RunInProgress()); ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_NE(frame_->AnalysisWindow(), nullptr);
+    frame_->AddError(CErrorEntry{"Warning: about R2 of DIVMAC"}, place);
+    QMdiSubWindow* active = frame_->MdiArea().activeSubWindow();
+    DoubleClickErrorLineWith(*frame_, "about R2");
+    EXPECT_TRUE(SelectedParts(*opened).empty());
+    EXPECT_EQ(frame_->MdiArea().activeSubWindow(), active);
+
+    // The analysis closed: the same line shows R2 in the macro's window.
+    frame_->CloseLimits();
+    frame_->AnalysisWindow()->close();
+    for (int i = 0; i < 50 && frame_->AnalysisWindow(); ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    ASSERT_EQ(frame_->AnalysisWindow(), nullptr);
+    DoubleClickErrorLineWith(*frame_, "about R2");
+    EXPECT_EQ(frame_->MdiArea().activeSubWindow(), opened);
+    EXPECT_EQ(SelectedParts(*opened), std::vector<CCirRecord*>{PartNamed(opened->CircuitDocument(), "R2")})
+        << frame_->ErrorText().toStdString();
+    EXPECT_EQ(boxes_.AllTexts(), "");
+}
+
+TEST_F(JumpPlacesTest, APartOfASubcircuitInAnIncludedFileIsShownAtItsLineOfThatFile)
+{
+    Fixture("jump_sub.inc");
+    frame_ = &Open({Fixture("jump_sub.cir")});
+    ASSERT_NE(frame_->TopTextFrame(), nullptr);
+    EXPECT_NE(frame_->RunTopAnalysis(0), kStatusOk);
+    QApplication::processEvents();
+    // R2 M B, line 4 of the included file, opened at it.
+    EXPECT_EQ(TopTextPlace(), std::make_pair(std::string("jump_sub.inc"), 4)) << frame_->ErrorText().toStdString();
+    EXPECT_EQ(frame_->TopTextFrame()->View().GetSelText(), "R2 M B");
+
+    // Closed: a double click on the message opens the file at the line again.
+    frame_->TopTextFrame()->close();
+    QApplication::processEvents();
+    ASSERT_EQ(TopTextPlace().first, "jump_sub.cir");
+    DoubleClickErrorLineWith(*frame_, "R2");
+    EXPECT_EQ(TopTextPlace(), std::make_pair(std::string("jump_sub.inc"), 4)) << frame_->ErrorText().toStdString();
+    EXPECT_EQ(boxes_.AllTexts(), "");
 }
 
 TEST_F(JumpPlacesTest, InfoModeShowsTheModelOfAPartWhereItStands)

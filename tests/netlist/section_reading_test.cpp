@@ -11,6 +11,7 @@
 #include "models/library_path.h"
 #include "netlist/jump_location.h"
 #include "circuit/circuit_doc.h"
+#include "cirdata/object_file_data.h"
 #include "plots/analysis_doc.h"
 #include "support/message_source.h"
 #include "netlist/run_object.h"
@@ -19,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -336,22 +339,22 @@ TEST_F(SectionReadingTest, AnElementMessageFillsThePendingJumpWithItsPlace)
     text.page = 3;
 
     // No analysis: nothing.
-    run.SetElementMessageSource(&drawn, nullptr);
+    run.SetElementMessageSource(&drawn, nullptr, nullptr);
     EXPECT_EQ(PendingJump.kind, 0);
 
     run.analysisDocument = &analysis;
-    run.SetElementMessageSource(&drawn, nullptr);
+    run.SetElementMessageSource(&drawn, nullptr, nullptr);
     EXPECT_EQ(PendingJump.kind, 1);
     EXPECT_EQ(PendingJump.object, &drawn);
     EXPECT_EQ(PendingJump.document, &doc);
     EXPECT_EQ(PendingJump.section, 2);
     EXPECT_EQ(PendingJump.page, 1);
     // The first message's place stays.
-    run.SetElementMessageSource(nullptr, &text);
+    run.SetElementMessageSource(nullptr, &text, nullptr);
     EXPECT_EQ(PendingJump.object, &drawn);
 
     PendingJump.Clear();
-    run.SetElementMessageSource(nullptr, &text);
+    run.SetElementMessageSource(nullptr, &text, nullptr);
     EXPECT_EQ(PendingJump.kind, 2);
     EXPECT_EQ(PendingJump.gridText, &text);
     EXPECT_EQ(PendingJump.section, 1);
@@ -360,7 +363,7 @@ TEST_F(SectionReadingTest, AnElementMessageFillsThePendingJumpWithItsPlace)
     PendingJump.Clear();
     CCirRecord read;
     read.origin.Set(2, 1, nullptr, 17, 0, SourceFileIndex("/work/a/parts.inc"));
-    run.SetElementMessageSource(&read, nullptr);
+    run.SetElementMessageSource(&read, nullptr, nullptr);
     EXPECT_EQ(PendingJump.kind, 3);
     EXPECT_STREQ(PendingJump.GetFileName(), "/work/a/parts.inc");
     EXPECT_EQ(PendingJump.line, 17);
@@ -368,6 +371,107 @@ TEST_F(SectionReadingTest, AnElementMessageFillsThePendingJumpWithItsPlace)
 
     run.analysisDocument = nullptr;
     run.circuitDocument = nullptr;
+}
+
+// A part or grid text inside a macro is a copy that the run made: the place names it in the
+// circuit the macro level copies from (the macro's file; the run's own document for a macro section
+// of its circuit), where it is found again by what names it; a copied part without a "PART" value
+// is shown by the macro's part on the circuit.
+TEST_F(SectionReadingTest, AMessageInsideAMacroNamesThePlaceInTheMacrosCircuit)
+{
+    CCTDoc doc{kDocSchematic};
+    CANDoc analysis;
+    run.circuitDocument = &doc;
+    run.analysisDocument = &analysis;
+    CCTDoc macroDoc{kDocSchematic};
+    CThread macroRun;
+    macroRun.circuitDocument = &macroDoc;
+    ASSERT_EQ(run.InitLevels(), kStatusOk);
+    ASSERT_EQ(run.EnsureLevels(3), kStatusOk);
+    run.highestLevel = 3;
+    CCirRecord* instance = run.CreateObjectOfSize(kObjComponent);
+    ASSERT_NE(instance, nullptr);
+    const int macroFile = SourceFileIndex("/work/a/badmac.cir");
+    run.levelTable[2].contentRun = &macroRun;
+    run.levelTable[2].sourceFile = macroFile;
+    run.levelTable[2].instance = instance;
+    run.levelTable[3].contentRun = &run;
+    run.levelTable[3].sourceFile = -1;
+
+    // R2 of the macro's file, drawn there, and the copy of it the run made for level 2.
+    CCirRecord* drawn = macroRun.CreateObjectOfSize(kObjComponent);
+    ASSERT_NE(drawn, nullptr);
+    drawn->section = 0;
+    drawn->page = 1;
+    drawn->SetAttrValue(CirAttr(kAttrPart), "R2");
+    auto file = std::make_shared<CObjectFileData>();
+    file->definitionName = "Resistor";
+    file->x = 200;
+    file->y = 80;
+    drawn->fileData = file;
+    CCirRecord copy;
+    copy.CopyFrom(*drawn);
+    copy.level = 2;
+    CJumpLocation place;
+    run.SetElementMessageSource(&copy, nullptr, &place);
+    EXPECT_EQ(PendingJump.kind, 0);
+    EXPECT_EQ(place.kind, 1);
+    EXPECT_TRUE(place.Named());
+    EXPECT_EQ(place.object, nullptr);
+    EXPECT_EQ(place.document, nullptr);
+    EXPECT_STREQ(place.GetFileName(), "/work/a/badmac.cir");
+    EXPECT_EQ(place.name, "R2");
+    EXPECT_EQ(place.definition, "Resistor");
+    EXPECT_EQ(place.section, 0);
+    EXPECT_EQ(place.page, 1);
+    EXPECT_EQ(place.FindPart(macroRun.Circuit()), drawn);
+    // A part elsewhere, of another definition or name, is not it.
+    for (const auto& change : std::vector<std::function<void(CJumpLocation&)>>{
+             [](CJumpLocation& other) { other.x += 8; }, [](CJumpLocation& other) { other.page = 0; },
+             [](CJumpLocation& other) { other.definition = "Capacitor"; }, [](CJumpLocation& other) { other.name = "R3"; }}) {
+        CJumpLocation other = place;
+        change(other);
+        EXPECT_EQ(other.FindPart(macroRun.Circuit()), nullptr);
+    }
+
+    // A grid text of the macro, likewise.
+    CCirText* text = macroRun.CreateText();
+    ASSERT_NE(text, nullptr);
+    text->text = "MID";
+    text->x = 240;
+    text->y = 96;
+    CCirText textCopy;
+    textCopy.CopyFrom(*text);
+    textCopy.level = 2;
+    place.Clear();
+    run.SetElementMessageSource(nullptr, &textCopy, &place);
+    EXPECT_EQ(place.kind, 2);
+    EXPECT_TRUE(place.Named());
+    EXPECT_EQ(place.name, "MID");
+    EXPECT_EQ(place.FindGridText(macroRun.Circuit()), text);
+    EXPECT_EQ(place.FindPart(macroRun.Circuit()), nullptr);
+
+    // A macro section of the circuit itself: its document, no file.
+    copy.level = 3;
+    place.Clear();
+    run.SetElementMessageSource(&copy, nullptr, &place);
+    EXPECT_EQ(place.kind, 1);
+    EXPECT_EQ(place.document, &doc);
+    EXPECT_EQ(place.sourceFile, -1);
+
+    // No "PART" value: the macro's part on the circuit, to the pending jump.
+    copy.level = 2;
+    copy.attributes.clear();
+    run.SetElementMessageSource(&copy, nullptr, nullptr);
+    EXPECT_EQ(PendingJump.kind, 1);
+    EXPECT_EQ(PendingJump.object, instance);
+    EXPECT_EQ(PendingJump.document, &doc);
+
+    run.levelTable[2].contentRun = nullptr;
+    run.levelTable[3].contentRun = nullptr;
+    run.analysisDocument = nullptr;
+    run.circuitDocument = nullptr;
+    macroRun.circuitDocument = nullptr;
 }
 
 TEST_F(SectionReadingTest, ANetlistLineOriginFillsThePendingJumpOnce)

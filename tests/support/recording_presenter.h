@@ -252,7 +252,7 @@ public:
             *status = 0;
     }
     void SetMessageSource(const CMessageSource* source) override { sources.push_back(source); }
-    void SetElementMessageSource(CCirObject* part, CCirText* gridText) override
+    void SetElementMessageSource(CCirObject* part, CCirText* gridText, CJumpLocation*) override
     {
         elementSources.push_back({part, gridText});
     }
