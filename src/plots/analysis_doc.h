@@ -205,7 +205,8 @@ public:
     // a copy of the object list, and a step swaps it with the live list.
     int SaveUndo(const char* name) override;
     void UndoRedoStep() override;
-    // An edit of the window is an edit of its circuit: the circuit document hears of it too.
+    // An edit of the window is an edit of its circuit: the circuit document hears of it and is
+    // marked changed (its runs are not made stale: the objects are no input of a run).
     void NotifyChanged() override;
     // The number format of the values formulas in texts show; null: six significant digits.
     const CNumFormat* GetFormulaFormat() const;
