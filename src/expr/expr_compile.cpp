@@ -11,6 +11,7 @@
 #include "support/owned_string.h"
 #include "support/message_source.h"
 #include "support/message_text.h"
+#include "support/status_codes.h"
 #include "support/text_scan.h"
 #include "support/wait_dialog.h"
 
@@ -502,8 +503,20 @@ void CRPNHeader::TakeCode(CRPNHeader& target)
 
 namespace {
 
-// The first node that reads a value which exists only while the run computes: a node voltage, the
-// time, the frequency, the DC sweep value or an entry of the real solution.
+
+uint32_t CompileModeOfAnalysis(const CExprRun* run)
+{
+    const int kind = RunAnalysisKind(run);
+    return kind >= 0 && kind < 31 ? (1u << kind) : kModeNoAnalysis;
+}
+
+bool IsComplexAnalysis(const CExprRun* run)
+{
+    return run && run->ComplexAnalysisRun();
+}
+
+} // namespace
+
 const CRPNNode* FindRunValueNode(const CRPNHeader& header, const CExprRun& run)
 {
     for (const CRPNNode* node = header.code.head; node; node = node->next) {
@@ -522,19 +535,6 @@ const CRPNNode* FindRunValueNode(const CRPNHeader& header, const CExprRun& run)
     }
     return nullptr;
 }
-
-uint32_t CompileModeOfAnalysis(const CExprRun* run)
-{
-    const int kind = RunAnalysisKind(run);
-    return kind >= 0 && kind < 31 ? (1u << kind) : kModeNoAnalysis;
-}
-
-bool IsComplexAnalysis(const CExprRun* run)
-{
-    return run && run->ComplexAnalysisRun();
-}
-
-} // namespace
 
 int CRPNHeader::Compile(CExprRun* compileRun, const char* source, CWnd* dialogContext, CANDoc* analysisDoc,
                         int stepCase, int group, int row, char** errorTextOut, uint32_t messageFlags)
@@ -589,7 +589,7 @@ int CRPNHeader::Compile(CExprRun* compileRun, const char* source, CWnd* dialogCo
             if (const CRPNNode* node = FindRunValueNode(*this, *compileRun)) {
                 const std::string nodeText = node->text ? node->text : "";
                 FreeCode();
-                status = expr.ReportError(13781, nodeText.c_str(), substituted.c_str());
+                status = expr.ReportError(kMsgCantUseVariable, nodeText.c_str(), substituted.c_str());
             }
         }
     }
