@@ -501,22 +501,6 @@ void CRPNHeader::TakeCode(CRPNHeader& target)
 
 // ---- compiling texts of a run ----
 
-namespace {
-
-
-uint32_t CompileModeOfAnalysis(const CExprRun* run)
-{
-    const int kind = RunAnalysisKind(run);
-    return kind >= 0 && kind < 31 ? (1u << kind) : kModeNoAnalysis;
-}
-
-bool IsComplexAnalysis(const CExprRun* run)
-{
-    return run && run->ComplexAnalysisRun();
-}
-
-} // namespace
-
 const CRPNNode* FindRunValueNode(const CRPNHeader& header, const CExprRun& run)
 {
     for (const CRPNNode* node = header.code.head; node; node = node->next) {
@@ -535,6 +519,21 @@ const CRPNNode* FindRunValueNode(const CRPNHeader& header, const CExprRun& run)
     }
     return nullptr;
 }
+
+namespace {
+
+uint32_t CompileModeOfAnalysis(const CExprRun* run)
+{
+    const int kind = RunAnalysisKind(run);
+    return kind >= 0 && kind < 31 ? (1u << kind) : kModeNoAnalysis;
+}
+
+bool IsComplexAnalysis(const CExprRun* run)
+{
+    return run && run->ComplexAnalysisRun();
+}
+
+} // namespace
 
 int CRPNHeader::Compile(CExprRun* compileRun, const char* source, CWnd* dialogContext, CANDoc* analysisDoc,
                         int stepCase, int group, int row, char** errorTextOut, uint32_t messageFlags)

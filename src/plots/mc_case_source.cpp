@@ -56,7 +56,6 @@ bool CG2DCaseSource::BranchUsable(int branch) const
     return b < first.branchFirst.size() && b < first.branchLast.size() && first.branchLast[b] >= first.branchFirst[b];
 }
 
-
 namespace {
 
 // Whether two nodes are the same operation on the same operand (the running functions' operands
