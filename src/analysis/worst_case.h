@@ -19,7 +19,7 @@
 //             x(1 - N/100), then x(1 + P/100)) with each variable spread by x r/100, r = sqrt(L^2
 //             + sum Rnd^2), its cases filling each output's Monte Carlo histogram; the mean m and
 //             population sigma s of its values give low = m_low - SD s_low, high = m_high +
-//             SD s_high; runs without analysis windows have no histograms, so their rows say so
+//             SD s_high; an output without a histogram (the operating point has none) says so
 // L is the variable's own LOT (or DEV) tolerance in percent, N and P the sums of the sets' Neg and
 // Pos values in percent.
 //
@@ -74,9 +74,10 @@ public:
     virtual int Optimize(COptimizeData& setUp) = 0;
 
     // MCA: the Monte Carlo histogram of an output, the circuit's histogram of the runs' analysis
-    // kind whose expression is the output's; where the runs have an analysis window a missing one
-    // is made. Null when there is none: the runs of the operating point, and runs without
-    // analysis windows, have no histograms.
+    // kind whose expression is the output's (without an analysis window also one whose first
+    // argument is: "High_Y(V(OUT),1)" for "V(OUT)"); where the runs have an analysis window a
+    // missing one is made. Null when there is none: the runs of the operating point have no
+    // histograms.
     virtual CMCDoc* OutputHistogram(const std::string& output) { return nullptr; }
     // MCA: one Monte Carlo run of the analysis, every case with each (index, value) quantity
     // drawn about that value with the (index, absolute tolerance) spread of the same index; the

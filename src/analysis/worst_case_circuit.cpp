@@ -11,6 +11,7 @@
 #include "plots/analysis_limits.h"
 #include "plots/dynamic_mode.h"
 #include "plots/g2d_doc.h"
+#include "plots/mc_case_source.h"
 #include "plots/monte_carlo_cases.h"
 #include "plots/plot.h"
 #include "plots/printed_rows.h"
@@ -401,12 +402,43 @@ int CWCAnalysisCircuit::EvaluateInCase(const std::string& expression, int branch
     return kStatusOk;
 }
 
+namespace {
+
+// The text after an expression's first "(" up to the "," or ")" that ends it there: the curve of
+// a function call ("V(OUT)" of "High_Y(V(OUT),1)"); "" when it has no "(".
+std::string FirstArgumentOf(const std::string& expression)
+{
+    const size_t open = expression.find('(');
+    if (open == std::string::npos)
+        return "";
+    int depth = 0;
+    size_t end = open + 1;
+    for (; end < expression.size(); ++end) {
+        const char c = expression[end];
+        if (depth == 0 && (c == ',' || c == ')'))
+            break;
+        depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+    }
+    return TrimmedCopy(expression.substr(open + 1, end - open - 1));
+}
+
+} // namespace
+
 CMCDoc* CWCAnalysisCircuit::OutputHistogram(const std::string& output)
 {
     if (CMCDoc* found = circuit_.FindHistogram(kind_, output))
         return found;
-    if (!OnOpenAnalysis() || kind_ < 0 || kind_ >= CCTDoc::kAnalysisKinds)
+    if (kind_ < 0 || kind_ >= CCTDoc::kAnalysisKinds)
         return nullptr;
+    if (!OnOpenAnalysis()) {
+        // Without an analysis window a histogram of a function of the output's curve is the
+        // output's: "High_Y(V(OUT),1)" for "V(OUT)".
+        const std::string wanted = TrimmedCopy(output);
+        for (const auto& histogram : circuit_.histograms[static_cast<size_t>(kind_)])
+            if (strcasecmp(FirstArgumentOf(histogram->expression).c_str(), wanted.c_str()) == 0)
+                return histogram.get();
+        return nullptr;
+    }
     auto made = std::make_unique<CMCDoc>();
     made->expression = TrimmedCopy(output);
     made->analysisKind = kind_;
@@ -492,6 +524,13 @@ int CWCAnalysisCircuit::CCaseSource::CompileExpression(const std::string& expres
     const std::string text = TrimmedCopy(expression, " ");
     if (!OutputOf(text).empty())
         return kStatusOk;
+    // Another expression of the run's curves (a performance function of an output's curve) is
+    // measured on each case's stored curves.
+    if (CG2DDoc* analysis = owner_.Analysis()) {
+        std::string refused;
+        if (CG2DCaseSource(*analysis).CompileExpression(text, refused) == kStatusOk)
+            return kStatusOk;
+    }
     // Any other text is read as the run would read it, for the reason it cannot be an output.
     double value = 0.0;
     const int status = owner_.EvaluateText(text, owner_.kind_, value, error);
@@ -504,10 +543,14 @@ int CWCAnalysisCircuit::CCaseSource::CompileExpression(const std::string& expres
 int CWCAnalysisCircuit::CCaseSource::EvaluateOnBranch(const std::string& expression, int branch, double& value,
                                                       double& firstX, double& secondX)
 {
+    const std::string output = OutputOf(expression);
+    CG2DDoc* analysis = owner_.Analysis();
+    if (output.empty() && analysis)
+        return CG2DCaseSource(*analysis).EvaluateOnBranch(TrimmedCopy(expression, " "), branch, value, firstX, secondX);
     std::string error;
     // An output's value is the one at its case's last point: no cursor points are known.
     firstX = secondX = 0.0;
-    return owner_.EvaluateInCase(OutputOf(expression), branch, value, error);
+    return owner_.EvaluateInCase(output, branch, value, error);
 }
 
 int LastRunCaseCount(const CG2DDoc& analysis)

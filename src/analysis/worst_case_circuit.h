@@ -108,15 +108,19 @@ public:
     // case's table kept). The first case is what Evaluate gives.
     int EvaluateInCase(const std::string& expression, int branch, double& value, std::string& error);
     std::string AnalysisName() const override;
-    // The circuit's histogram of the output in the analysis kind; on an analysis window a missing
-    // one is made (a histogram of the worst case's, kept by the circuit after the calculation).
+    // The circuit's histogram of the output in the analysis kind (the circuit file's, or a
+    // window's): its expression is the output, or, without an analysis window, its first argument
+    // is; on an analysis window a missing one is made (a histogram of the worst case's, kept by
+    // the circuit after the calculation).
     CMCDoc* OutputHistogram(const std::string& output) override;
     int RunMonteCarlo(const std::vector<std::pair<size_t, double>>& centres,
                       const std::vector<std::pair<size_t, double>>& spreads,
                       const std::vector<CMCDoc*>& histograms) override;
     double StandardDeviations() const override;
     // The cases of the last run as histograms read them: an output's value in each case
-    // (EvaluateInCase); an expression that is no output is refused with its reason.
+    // (EvaluateInCase), another expression of the stored curves measured on each case's curves
+    // (as a window's histogram reads them); an expression that is neither is refused with its
+    // reason.
     CMCCaseSource& CaseSource() { return caseSource_; }
 
 private:

@@ -153,7 +153,8 @@ struct BatchRunRequest {
     bool quiet = false;                // output requests are dropped in a quiet batch
     const BatchLineOptions* line = nullptr;  // defines, "/NOF", print flags, output requests
     // Called with the analysis once it has run, before its window closes (the pictures the line
-    // asks for); empty: nothing.
+    // asks for, which draw the plot rows that do not print as well: the run computes them); empty:
+    // nothing.
     std::function<void(CG2DDoc&)> afterRun;
 };
 

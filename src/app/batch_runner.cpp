@@ -145,6 +145,11 @@ BatchRunResult CCircuitBatchRunner::RunAnalysis(const BatchRunRequest& request)
         // "/S", "/SVI" and "/R" of the line or of the command line choose the snapshot mode.
         analysis->snapshots.batchSnapshotMode = request.stateMode;
         analysis->difaDifference = 0;
+        // A line that writes pictures of the analysis (or prints it) draws what its window would:
+        // the curves of the plot rows that do not print too.
+        const int32_t savedUnprinted = analysis->plotsUnprintedRows;
+        if (request.afterRun)
+            analysis->plotsUnprintedRows = 1;
         status = dynamic ? session.RunStep([](CG2DDoc& document) { return RunDynamicStep(document); })
                          : session.Run();
         // The points at which a comparison row failed go to the report; a failed DIFA counts the run.
@@ -154,6 +159,7 @@ BatchRunResult CCircuitBatchRunner::RunAnalysis(const BatchRunRequest& request)
         context.quiet = savedQuiet;
         if (request.afterRun)
             request.afterRun(*analysis);
+        analysis->plotsUnprintedRows = savedUnprinted;
         const std::string numericOutput = analysis->GetNumericOutputName();
         std::error_code error;
         if (!numericOutput.empty() && std::filesystem::exists(numericOutput, error))

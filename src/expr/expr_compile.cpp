@@ -11,6 +11,7 @@
 #include "support/owned_string.h"
 #include "support/message_source.h"
 #include "support/message_text.h"
+#include "support/status_codes.h"
 #include "support/text_scan.h"
 #include "support/wait_dialog.h"
 
@@ -500,10 +501,6 @@ void CRPNHeader::TakeCode(CRPNHeader& target)
 
 // ---- compiling texts of a run ----
 
-namespace {
-
-// The first node that reads a value which exists only while the run computes: a node voltage, the
-// time, the frequency, the DC sweep value or an entry of the real solution.
 const CRPNNode* FindRunValueNode(const CRPNHeader& header, const CExprRun& run)
 {
     for (const CRPNNode* node = header.code.head; node; node = node->next) {
@@ -522,6 +519,8 @@ const CRPNNode* FindRunValueNode(const CRPNHeader& header, const CExprRun& run)
     }
     return nullptr;
 }
+
+namespace {
 
 uint32_t CompileModeOfAnalysis(const CExprRun* run)
 {
@@ -589,7 +588,7 @@ int CRPNHeader::Compile(CExprRun* compileRun, const char* source, CWnd* dialogCo
             if (const CRPNNode* node = FindRunValueNode(*this, *compileRun)) {
                 const std::string nodeText = node->text ? node->text : "";
                 FreeCode();
-                status = expr.ReportError(13781, nodeText.c_str(), substituted.c_str());
+                status = expr.ReportError(kMsgCantUseVariable, nodeText.c_str(), substituted.c_str());
             }
         }
     }

@@ -76,6 +76,11 @@ struct CExprItem {
 // node -1), a state item (145) and a pointer item without an address.
 bool IsBoundOperandItem(const CExprItem& item);
 
+// The first node of the code that reads a value which exists only while the run computes (a node
+// voltage, the time, the frequency, the DC sweep value or an entry of the real solution); null
+// when there is none.
+const CRPNNode* FindRunValueNode(const CRPNHeader& header, const CExprRun& run);
+
 // One function-call nesting level of the translator (level 0 is the top level).
 struct CArgContext {
     uint32_t flags;          // argument kinds the next argument may be (kindFlags of the row at first)

@@ -1,8 +1,10 @@
 // The cases of a 2D analysis as a Monte Carlo histogram window reads them: one branch per case of
 // its last run, the histogram's expression compiled as an expression of the stored curves (a
-// performance function over a curve, "High_Y(V(OUT),1)") and evaluated on each branch. A branch
-// without points in the first plot is left out. The X where a performance function found its value
-// is kept as the case's cursor position. Of a stepped run the histogram takes the cases of the
+// performance function over a curve, "High_Y(V(OUT),1)") and evaluated on each branch; a curve that
+// no performance function measures ("V(OUT)", "V(OUT)*2 - High_Y(V(IN),1)") is its value at the
+// branch's last point, the state the case ended in. A branch without points in the first plot is
+// left out. The X where a performance function found its value (for a curve's value, the X of the
+// last point) is kept as the case's cursor position. Of a stepped run the histogram takes the cases of the
 // branches its case choice picks (plots/plot_branch_selection.h, the case dimension left out; the
 // temperatures the run plans count before its second temperature's cases are stored).
 #pragma once

@@ -162,6 +162,7 @@ constexpr int kMsgBadModelStatement = 29972;         // "%EError in .MODEL '%s':
 constexpr int kMsgModelStatementWarning = 29979;     // "%WIn .MODEL '%s': %s" (name, what was read past)
 constexpr int kMsgLibrarySectionMissing = 29981;     // "%ELibrary section '%s' not found in '%s'." (section, file)
 constexpr int kMsgNothingPrinted = 29984;            // "%WNo .PRINT %s line: ..." (the analysis word)
+constexpr int kMsgCantUseVariable = 13781;           // "%ECan't use '%s' variable in '%s'." (the value, the text)
 constexpr int kMsgOptionTempNotRead = 29983;         // "%W.OPTIONS TEMP=%s ..." (the value)
 constexpr int kStatusTooManySeriesTerms = 29982;      // "%ESERIES and PROD take at most 1000000 terms in one evaluation."
 constexpr int kMsgMissingAkoParent = 29973;          // "%ECan't find the AKO model '%s' of '%s'."

@@ -1,12 +1,14 @@
 // A batch worst case whose Monte Carlo method (MCA) finds its output's histogram in the circuit
 // file's "Monte Carlo" section (tests/app/data/histogram/mc_divider.cir: a divider of R1 = 1K with
 // a 1 % tolerance and R2 = 3K, OUT = 7.5 V nominal, ten Monte Carlo cases drawn by the "Worst Case"
-// distribution, a histogram of V(OUT) of the transient analysis):
+// distribution, histograms of V(OUT) and of High_Y(V(OUT),1) of the transient analysis):
 //  - every case puts R1 at one end, 990 or 1010, so OUT is 30000/3990 or 30000/4010: the report's
 //    Monte Carlo mean is that of k cases at the high value and 10 - k at the low one, for a whole
 //    k from 0 to 10, and its sigma the population sigma of those ten values (hand counts);
 //  - the MCA low and high targets pass against mean -/+ 2.58 sigma of those hand values;
-//  - the same circuit without its section still says "Histogram for V(OUT) not found".
+//  - without the histogram of V(OUT), the one of High_Y(V(OUT),1) is the output's (no analysis
+//    window is open) and gives the same statistics; one of High_Y(V(IN),1) is not;
+//  - the same circuit without its sections still says "Histogram for V(OUT) not found".
 #include "reference_data.h"
 #include "shell_command.h"
 #include "exit_codes.h"
@@ -48,14 +50,10 @@ double RowValue(const std::string& report, const std::string& label)
     return std::stod(match[1]);
 }
 
-TEST_F(HistogramBatch, MonteCarloMethodReadsTheHistogramOfTheCircuitFile)
+// The report's Monte Carlo mean and sigma against the hand values of ten cases at the two ends
+// (handMean and handSigma get them).
+void ExpectHandStatistics(const std::string& report, double& handMean, double& handSigma)
 {
-    const std::string circuit = referencedata::DataText("histogram", "mc_divider.cir");
-    ASSERT_FALSE(circuit.empty());
-    // First the run alone, to learn the mean and sigma: a target far off fails and names them.
-    EXPECT_EQ(Run(circuit, "circuit.cir /WC /T /Output=\"V(OUT)\" /MCA_LOW /Value=0 /ErrorTol=1m"), kExitErrors)
-        << Log();
-    const std::string report = ReadText(dir, "circuit.TWC");
     ASSERT_EQ(report.find("not found"), std::string::npos) << report;
     const double mean = RowValue(report, "Monte Carlo low run mean");
     const double sigma = RowValue(report, "Monte Carlo low run sigma");
@@ -66,12 +64,33 @@ TEST_F(HistogramBatch, MonteCarloMethodReadsTheHistogramOfTheCircuitFile)
     const double k = std::round(kCases * (mean - low) / (high - low));
     ASSERT_GE(k, 0);
     ASSERT_LE(k, kCases);
-    const double handMean = (k * high + (kCases - k) * low) / kCases;
+    handMean = (k * high + (kCases - k) * low) / kCases;
     const double p = k / kCases;
-    const double handSigma = std::sqrt(p * (1 - p)) * (high - low);
+    handSigma = std::sqrt(p * (1 - p)) * (high - low);
     EXPECT_NEAR(mean, handMean, 1e-9) << report;
     EXPECT_NEAR(sigma, handSigma, 1e-9) << report;
     EXPECT_NEAR(RowValue(report, "Monte Carlo high run mean"), handMean, 1e-9) << report;
+}
+
+// The circuit file without its section of the histogram whose expression holds the text.
+std::string WithoutHistogramOf(std::string circuit, const std::string& expression)
+{
+    const size_t at = circuit.find("PMExpression=" + expression + "\n");
+    const size_t from = at == std::string::npos ? at : circuit.rfind("[Monte Carlo]\n", at);
+    if (from != std::string::npos)
+        circuit.erase(from, circuit.find('[', at) - from);
+    return circuit;
+}
+
+TEST_F(HistogramBatch, MonteCarloMethodReadsTheHistogramOfTheCircuitFile)
+{
+    const std::string circuit = referencedata::DataText("histogram", "mc_divider.cir");
+    ASSERT_FALSE(circuit.empty());
+    // First the run alone, to learn the mean and sigma: a target far off fails and names them.
+    EXPECT_EQ(Run(circuit, "circuit.cir /WC /T /Output=\"V(OUT)\" /MCA_LOW /Value=0 /ErrorTol=1m"), kExitErrors)
+        << Log();
+    double handMean = 0.0, handSigma = 0.0;
+    ASSERT_NO_FATAL_FAILURE(ExpectHandStatistics(ReadText(dir, "circuit.TWC"), handMean, handSigma));
 
     // The bounds as targets: mean -/+ 2.58 sigma.
     char line[400];
@@ -80,6 +99,29 @@ TEST_F(HistogramBatch, MonteCarloMethodReadsTheHistogramOfTheCircuitFile)
                   "/ErrorTol=1e-6",
                   handMean - 2.58 * handSigma, handMean + 2.58 * handSigma);
     EXPECT_EQ(Run(circuit, line), kExitOk) << line << "\n" << Log();
+}
+
+// Without an analysis window the histogram of a function of the output's curve is the output's:
+// the file's "High_Y(V(OUT),1)" alone serves /Output="V(OUT)" (each case's highest OUT, the
+// divider's value of the case), while one of another curve does not.
+TEST_F(HistogramBatch, WithoutAWindowAHistogramOfTheOutputsCurveIsTheOutputs)
+{
+    const std::string circuit = WithoutHistogramOf(referencedata::DataText("histogram", "mc_divider.cir"), "V(OUT)");
+    ASSERT_EQ(circuit.find("PMExpression=V(OUT)\n"), std::string::npos);
+    ASSERT_NE(circuit.find("PMExpression=High_Y(V(OUT),1)\n"), std::string::npos);
+    EXPECT_EQ(Run(circuit, "circuit.cir /WC /T /Output=\"V(OUT)\" /MCA_LOW /Value=0 /ErrorTol=1m"), kExitErrors)
+        << Log();
+    double handMean = 0.0, handSigma = 0.0;
+    ASSERT_NO_FATAL_FAILURE(ExpectHandStatistics(ReadText(dir, "circuit.TWC"), handMean, handSigma));
+    EXPECT_EQ(Log().find("cannot be gathered"), std::string::npos) << Log();
+
+    std::string otherCurve = circuit;
+    const std::string function = "PMExpression=High_Y(V(OUT),1)";
+    otherCurve.replace(otherCurve.find(function), function.size(), "PMExpression=High_Y(V(IN),1)");
+    EXPECT_EQ(Run(otherCurve, "circuit.cir /WC /T /Output=\"V(OUT)\" /MCA_LOW /Value=7.5 /ErrorTol=1"), kExitErrors)
+        << Log();
+    EXPECT_NE(ReadText(dir, "circuit.TWC").find("Histogram for V(OUT) not found"), std::string::npos)
+        << ReadText(dir, "circuit.TWC");
 }
 
 TEST_F(HistogramBatch, WithoutTheSectionTheHistogramIsMissing)

@@ -62,6 +62,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -85,21 +86,20 @@ std::string ReadAll(const std::string& path)
     return text;
 }
 
-// The divider's output of each reported case, from its block's "component for:" lines.
-std::map<int, double> ReportedOutputs(const std::string& report)
+// The toleranced values of each reported case (by its case number), from its block's
+// "component for:" lines.
+std::map<int, std::map<std::string, double>> ReportedValues(const std::string& report)
 {
-    std::map<int, double> outputs;
+    std::map<int, std::map<std::string, double>> cases;
     const std::regex block(R"(Case=(\d+)[\s\S]*?occurred for the following parameters:\n((?:component for:[^\n]*\n)+))");
     for (std::sregex_iterator it(report.begin(), report.end(), block), end; it != end; ++it) {
-        std::map<std::string, double> values;
+        std::map<std::string, double>& values = cases[std::stoi((*it)[1])];
         const std::string lines = (*it)[2];
         const std::regex line(R"(component for:(\w+)=([^\n]+))");
         for (std::sregex_iterator l(lines.begin(), lines.end(), line); l != end; ++l)
             values[(*l)[1]] = std::stod((*l)[2]);
-        if (values.count("R1") && values.count("R2"))
-            outputs[std::stoi((*it)[1])] = 10.0 * values["R2"] / (values["R1"] + values["R2"]);
     }
-    return outputs;
+    return cases;
 }
 
 // The values of the histogram counted by hand in the bins from low (bars + 1 slots, the last
@@ -145,9 +145,9 @@ protected:
 
     // The divider's transient in its window, with Monte Carlo on for kCases cases (uniform draws,
     // seed 7) when monteCarlo, and the "Report When" condition.
-    CG2DDoc& OpenDivider(bool monteCarlo, const std::string& reportWhen = "")
+    CG2DDoc& OpenDivider(bool monteCarlo, const std::string& reportWhen = "", const char* file = "mc_divider.cir")
     {
-        frame_ = &Open({Fixture("mc_divider.cir")});
+        frame_ = &Open({Fixture(file)});
         return DividerTransient(monteCarlo, reportWhen);
     }
     // The same on the divider the frame has open.
@@ -236,6 +236,24 @@ protected:
     {
         return (dir_ / (std::string("mc_divider.") + extension)).string();
     }
+    // The values of every reported case of the run, from each case's own numeric output
+    // (<circuit>.TNO<case>), by case number.
+    std::map<int, std::map<std::string, double>> ReportedCases(const std::string& circuit) const
+    {
+        std::map<int, std::map<std::string, double>> cases;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+            std::smatch number;
+            const std::string name = entry.path().filename().string();
+            if (!std::regex_match(name, number, std::regex(circuit + R"(\.TNO(\d+))")))
+                continue;
+            const std::string text = ReadAll(entry.path().string());
+            for (const auto& [block, values] : ReportedValues(text)) {
+                EXPECT_EQ(block, std::stoi(number[1])) << text;
+                cases[block] = values;
+            }
+        }
+        return cases;
+    }
 
     CMainFrameWindow* frame_ = nullptr;
 };
@@ -261,20 +279,10 @@ TEST_F(HistogramWindowTest, AMonteCarloRunFillsTheWindowWithTheCasesHandValues)
     // Each case the condition named has its numeric output of its own (mc_divider.TNO7), whose
     // block lists its resistors.
     std::map<int, double> reported;
-    std::string reports;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
-        std::smatch number;
-        const std::string name = entry.path().filename().string();
-        if (!std::regex_match(name, number, std::regex(R"(mc_divider\.TNO(\d+))")))
-            continue;
-        const std::string text = ReadAll(entry.path().string());
-        reports += text;
-        for (const auto& [block, output] : ReportedOutputs(text)) {
-            EXPECT_EQ(block, std::stoi(number[1])) << text;
-            reported[block] = output;
-        }
-    }
-    ASSERT_FALSE(reported.empty()) << reports;
+    for (auto& [number, values] : ReportedCases("mc_divider"))
+        if (values.count("R1") && values.count("R2"))
+            reported[number] = 10.0 * values["R2"] / (values["R1"] + values["R2"]);
+    ASSERT_FALSE(reported.empty());
     int above = 0;
     for (int i = 1; i <= doc.count; ++i) {
         const int branch = doc.CaseOf(i);
@@ -805,6 +813,84 @@ TEST_F(HistogramWindowTest, ACaseChosenInTheListMovesTheAnalysisCursors)
         QListWidgetItem* other = second->CaseList()->currentItem();
         ASSERT_NE(other, nullptr);
         EXPECT_EQ(other->data(Qt::UserRole).toInt(), branch);
+    }
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// A histogram of a plain curve: each case's value is V(OUT) at the case's last point. The RC
+// divider of tests/gui/data/mc_rc_divider.cir (a 10 V step over R1 = 1K with a LOT of 1 % and
+// R2 = 3K, C1 = 1n across R2: OUT starts at 0 V and settles with a time constant of 0.75us) at
+// T = 20us gives, by hand from each case's R1 as its "Report When" block lists it,
+//     OUT = 10 R2 / (R1 + R2) (1 - exp(-T / (C1 R1 R2 / (R1 + R2)))),
+// which differs from case to case by up to 37.5 mV.
+TEST_F(HistogramWindowTest, APlainCurveGivesEachCaseItsValueAtTheCasesEnd)
+{
+    CBoxAnswerer boxes;
+    CG2DDoc& analysis = OpenDivider(true, "1", "mc_rc_divider.cir");
+    CMCFrame* window = AddHistogram([](CMCGetSheet& sheet) {
+        TypeText(sheet.PlotPage()->WhatToPlot(), "V(OUT)");
+        return true;
+    });
+    ASSERT_NE(window, nullptr);
+    Run();
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+    const CMCDoc& doc = window->Document();
+    ASSERT_EQ(doc.count, kCases);
+    EXPECT_TRUE(doc.errorText.empty()) << doc.errorText;
+    // Gathered again after the run (OK evaluates every case), from the stored curves alone.
+    CModalAnswer<CMCGetSheet> again([&](CMCGetSheet& sheet) { Click(sheet.ButtonBox()->button(QDialogButtonBox::Ok)); });
+    EXPECT_TRUE(window->OnProperties(0));
+    ASSERT_TRUE(again.Answered());
+    ASSERT_EQ(doc.count, kCases);
+    const std::map<int, std::map<std::string, double>> reported = ReportedCases("mc_rc_divider");
+    ASSERT_EQ(reported.size(), static_cast<size_t>(kCases));
+    const double t = 20e-6, r2 = 3000.0, c1 = 1e-9;
+    const CPlot& curve = analysis.waveforms.plots.front();
+    double low = 1e9, high = -1e9;
+    for (int i = 1; i <= doc.count; ++i) {
+        const int branch = doc.CaseOf(i);
+        const int number = analysis.waveforms.branchRecords[static_cast<size_t>(branch)].monteCarloCase;
+        ASSERT_EQ(reported.count(number), 1u) << "case " << number;
+        const double r1 = reported.at(number).at("R1");
+        const double hand = 10.0 * r2 / (r1 + r2) * (1.0 - std::exp(-t / (c1 * r1 * r2 / (r1 + r2))));
+        EXPECT_NEAR(doc.Value(i), hand, 1e-6) << "case " << number << " R1=" << r1;
+        // Not the case's first point, where OUT is still 0 V.
+        EXPECT_LT(*analysis.waveforms.GetValue(nullptr, curve.column[kPlotY],
+                                               curve.branchFirst[static_cast<size_t>(branch)]),
+                  0.1)
+            << "case " << number;
+        // The case's cursors stand at the point read, the case's end.
+        EXPECT_NEAR(doc.firstCursor[static_cast<size_t>(i)], t, 1e-12) << "case " << number;
+        low = std::min(low, doc.Value(i));
+        high = std::max(high, doc.Value(i));
+    }
+    // The cases differ: a value read at one point of one case for all of them would not.
+    EXPECT_GT(high - low, 1e-3);
+    std::vector<double> first;
+    for (int i = 1; i <= doc.count; ++i)
+        first.push_back(doc.Value(i));
+    // Arithmetic on the plotted curve is read at the same point; a voltage that no plot holds
+    // exists only while the run computes, and is refused with the reason.
+    struct {
+        const char* text;
+        const char* refused;
+    } const more[] = {{"2*V(OUT)+1", ""}, {"V(IN)", "Can't use 'V(IN)' variable in 'V(IN)'."}};
+    for (const auto& expression : more) {
+        SCOPED_TRACE(expression.text);
+        CModalAnswer<CMCGetSheet> sheet([&](CMCGetSheet& open) {
+            TypeText(open.PlotPage()->WhatToPlot(), expression.text);
+            Click(open.ButtonBox()->button(QDialogButtonBox::Ok));
+        });
+        window->OnProperties(0);
+        ASSERT_TRUE(sheet.Answered());
+        EXPECT_EQ(doc.errorText, expression.refused);
+        if (*expression.refused) {
+            EXPECT_EQ(doc.count, 0);
+            continue;
+        }
+        ASSERT_EQ(doc.count, kCases);
+        for (int i = 1; i <= doc.count; ++i)
+            EXPECT_NEAR(doc.Value(i), 2 * first[static_cast<size_t>(i - 1)] + 1, 1e-12) << i;
     }
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }

@@ -22,6 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -174,6 +175,33 @@ TEST_F(ProgramTest, TheShippedSchematicExampleDrawsItsAnalysisCurves)
             EXPECT_GT(inked, 3000) << name << " from y " << top;
         }
     }
+}
+
+// A plot row that does not print (tests/gui/data/mc_divider.cir's V(OUT), without "OUTPUT" among
+// its options) is drawn in the line's picture as the window draws it: the curve of the divider's
+// 7.5 V runs across the middle of the 7.4 ... 7.6 V graph. The run still prints nothing, and its
+// report says so.
+TEST_F(ProgramTest, APictureDrawsThePlotRowsThatDoNotPrint)
+{
+    fs::copy_file(fs::path(ONDRIX_TEST_DATA) / "mc_divider.cir", dir_ / "divider.cir");
+    std::ofstream(dir_ / "curve.bat") << "divider.cir /T /IA OUTPUT=\"divider.png\"\n";
+    EXPECT_EQ(RunWithoutDisplay("@curve.bat"), 0) << ReadBytes(dir_ / "err.txt");
+    const QImage image =
+        QImage(QString::fromStdString((dir_ / "divider.png").string())).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(image.size(), QSize(800, 600));
+    // The longest run of dark pixels along a row of the graph's middle band: the flat curve.
+    int longest = 0;
+    for (int y = 250; y < 330; ++y) {
+        int run = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            run = qGray(image.pixel(x, y)) < 96 ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    }
+    EXPECT_GT(longest, 600);
+    EXPECT_NE(ReadBytes(dir_ / "curve.DOC").find("No .PRINT TRAN line"), std::string::npos)
+        << ReadBytes(dir_ / "curve.DOC");
+    EXPECT_FALSE(fs::exists(dir_ / "divider.TNO"));
 }
 
 // "/PA" prints the analysis window of each run; with no printer set up (the test's environment

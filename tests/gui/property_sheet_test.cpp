@@ -23,6 +23,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QGuiApplication>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -367,6 +368,10 @@ TEST(DialogBaseTest, TheStatusBarShowsThePromptOfTheControlUnderTheMouse)
     EXPECT_LE(dialog.button->geometry().bottom(), bar->geometry().top());
     EXPECT_TRUE(bar->isVisible());
     // The mouse over the field, the button, then the label that has no prompt.
+    // The pointer moves with no button down: a test before may have left one pressed, and a
+    // move with a button down is a drag, which enters no control.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton)
+        QTest::mouseRelease(&dialog, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
     QTest::mouseMove(dialog.field, dialog.field->rect().center());
     EXPECT_EQ(StatusPaneText(*bar, 0).toStdString(), "The time step.");
     QTest::mouseMove(dialog.button, dialog.button->rect().center());
