@@ -75,27 +75,85 @@ struct CThread::CLevelRepeats {
 // scope unchanged).
 constexpr size_t kShareFrom = 128;
 
+// ---- Scope texts ----
+
+namespace {
+
+// A growing text's block: the count and its string.
+struct CGrowingScope : CScopeText::CBlock {
+    std::string text;
+};
+
+} // namespace
+
+CScopeText CScopeText::Fixed(std::string_view first, std::string_view second, std::string_view third)
+{
+    // The count and the characters in one block (no terminator: read to a length).
+    const size_t length = first.size() + second.size() + third.size();
+    void* raw = ::operator new(sizeof(CBlock) + length);
+    CBlock* block = new (raw) CBlock{};
+    char* at = reinterpret_cast<char*>(block + 1);
+    for (const std::string_view piece : {first, second, third})
+        at = std::copy(piece.begin(), piece.end(), at);
+    return CScopeText(block);
+}
+
+CScopeText CScopeText::Growing(std::string text)
+{
+    auto* block = new CGrowingScope;
+    block->grows = true;
+    block->text = std::move(text);
+    return CScopeText(block);
+}
+
+const char* CScopeText::Chars(const CBlock* block)
+{
+    if (!block)
+        return "";
+    return block->grows ? static_cast<const CGrowingScope*>(block)->text.data() : reinterpret_cast<const char*>(block + 1);
+}
+
+std::string* CScopeText::GrowingString() const
+{
+    return block_ && block_->grows ? &static_cast<CGrowingScope*>(block_)->text : nullptr;
+}
+
+void CScopeText::Release()
+{
+    if (!block_ || --block_->references > 0) {
+        block_ = nullptr;
+        return;
+    }
+    if (block_->grows) {
+        delete static_cast<CGrowingScope*>(block_);
+    } else {
+        block_->~CBlock();
+        ::operator delete(block_);
+    }
+    block_ = nullptr;
+}
+
 // The scope's own text: the pieces one after another, at their exact length.
 void CLevelScope::Own(std::string_view first, std::string_view second, std::string_view third)
 {
-    std::string text;
-    text.reserve(first.size() + second.size() + third.size());
-    for (const std::string_view piece : {first, second, third})
-        text.append(piece);
-    own_ = text;   // a copy of its exact length
-    shared_.reset();
-    length_ = text.size();
+    const size_t length = first.size() + second.size() + third.size();
+    // Written first: a piece may be this scope's.
+    text_ = length ? CScopeText::Fixed(first, second, third) : CScopeText();
+    length_ = static_cast<uint32_t>(length);
+}
+
+void CLevelScope::Grow(CScopeText text)
+{
+    length_ = static_cast<uint32_t>(text.GrowingString()->size());
+    text_ = std::move(text);
 }
 
 void CLevelScope::Assign(std::string_view text)
 {
-    if (text.size() >= kShareFrom) {
-        shared_ = std::make_shared<std::string>(text);
-        length_ = text.size();
-        own_.clear();
-    } else {
+    if (text.size() >= kShareFrom)
+        Grow(CScopeText::Growing(std::string(text)));
+    else
         Own(text);
-    }
 }
 
 void CLevelScope::Extend(const CLevelScope& outer, std::string_view part)
@@ -107,13 +165,10 @@ void CLevelScope::Extend(const CLevelScope& outer, std::string_view part)
     const size_t length = outer.size() + 1 + part.size();
     // Written behind a long outer scope where its text ends with it; the bytes up to its length never
     // change, so every scope sharing the text reads its own.
-    if (&outer != this && outer.shared_ && outer.shared_->size() == outer.length_) {
-        std::shared_ptr<std::string> text = outer.shared_;
-        text->push_back('.');
-        text->append(part);
-        own_.clear();
-        shared_ = std::move(text);
-        length_ = length;
+    if (std::string* grown = &outer != this ? outer.text_.GrowingString() : nullptr; grown && grown->size() == outer.length_) {
+        grown->push_back('.');
+        grown->append(part);
+        Grow(outer.text_);
         return;
     }
     // A text of its exact length: one of its own for a short scope (every scope of a tree a few levels
@@ -128,9 +183,7 @@ void CLevelScope::Extend(const CLevelScope& outer, std::string_view part)
     text.append(outer.view());
     text.push_back('.');
     text.append(part);
-    shared_ = std::make_shared<std::string>(std::move(text));
-    length_ = length;
-    own_.clear();
+    Grow(CScopeText::Growing(std::move(text)));
 }
 
 CLevelPinMap::CLevelPinMap(const CLevelPinMap& other)

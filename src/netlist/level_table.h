@@ -5,6 +5,7 @@
 // (CThread::levelTable, netlist/run_object.h), with the routines that build it and scope names.
 #pragma once
 #include "netlist/name_fold.h"
+#include "netlist/scope_text.h"
 #include "support/compact_text.h"
 #include "support/char_class.h"
 #include "support/compact_value.h"
@@ -30,26 +31,29 @@ inline constexpr const char kGlobalScope[] = "'GLOBAL'";
 constexpr int kMsgRecursiveMacro = 10878;
 
 // The scope text of a level, which a deep chain's scopes share (level_table.cpp): read to its
-// length (view and size), a shared text going on after it; str writes it out. 32 bytes.
+// length (view and size), a shared text going on after it; str writes it out. The text is held
+// by reference (CScopeText), so that a copy of the scope and the node table, for the names of the
+// level it keeps in their pieces, read it without a copy of it. 16 bytes.
 class CLevelScope {
 public:
     CLevelScope() = default;
     template <typename Text> CLevelScope(const Text& text) { Assign(std::string_view(text)); }   // any text
-    std::string_view view() const { return std::string_view(shared_ ? shared_->data() : own_.c_str(), length_); }
+    std::string_view view() const { return std::string_view(text_.Chars(), length_); }
     size_t size() const { return length_; }
     bool empty() const { return length_ == 0; }
     std::string str() const { return std::string(view()); }
     void Assign(std::string_view text);
     void Extend(const CLevelScope& outer, std::string_view part);   // outer '.' part, or part alone
-    bool SharesTextWith(const CLevelScope& other) const { return shared_ && shared_ == other.shared_; }
-    // A long scope's shared text (its first size() characters), null for a short scope's own text.
-    const std::shared_ptr<std::string>* SharedText() const { return shared_ ? &shared_ : nullptr; }
+    // Whether the two scopes read one long text that the scopes inside a chain write behind.
+    bool SharesTextWith(const CLevelScope& other) const { return text_.Grows() && text_ == other.text_; }
+    // The text read (none for an empty scope), kept by whoever reads the scope after the level goes.
+    const CScopeText& Text() const { return text_; }
     friend bool operator==(const CLevelScope& scope, std::string_view text) { return scope.view() == text; }
 private:
     void Own(std::string_view first, std::string_view second = {}, std::string_view third = {});
-    CCompactText own_;                      // a short scope's text (never null, as view: "" for none)
-    std::shared_ptr<std::string> shared_;   // a long scope's text, its first length_ characters
-    size_t length_ = 0;
+    void Grow(CScopeText text);
+    CScopeText text_;
+    uint32_t length_ = 0;
 };
 
 // The pin map of a level: for each pin of its call, the index of the definition's pin bound to it.

@@ -78,7 +78,7 @@ bool SamePieces(std::initializer_list<std::string_view> a, std::initializer_list
 }
 
 // The scope piece of an entry kept in its pieces.
-std::string_view ScopeOf(const CNodeEntry& entry) { return std::string_view(entry.scope->data(), entry.scopeLength); }
+std::string_view ScopeOf(const CNodeEntry& entry) { return entry.Scope(); }
 
 // Whether the entry's name is the whole name (any case).
 bool EntryNamed(const CNodeEntry& entry, std::string_view name)
@@ -98,7 +98,7 @@ std::string CNodeEntry::Name() const
         return text;
     std::string whole;
     whole.reserve(NameLength());
-    whole.append(scope->data(), scopeLength);
+    whole.append(Scope());
     namefold::FoldUpper(whole.data(), whole.size());
     whole += '.';
     whole += text;
@@ -109,7 +109,7 @@ char CNodeEntry::FirstChar() const
 {
     if (!scope)
         return text.empty() ? '\0' : text[0];
-    return scopeLength ? ToUpperMap((*scope)[0]) : '.';
+    return scopeLength ? ToUpperMap(Scope()[0]) : '.';
 }
 
 bool CNodeEntry::NameIs(std::string_view name) const { return EntryNamed(*this, name); }
@@ -340,7 +340,7 @@ std::string CNodeTable::Name(int index) const
                                                                                         : std::string();
 }
 
-void CNodeTable::KeepScopeText(const std::shared_ptr<std::string>& text)
+void CNodeTable::KeepScopeText(const CScopeText& text)
 {
     // The levels of a chain share one text, and a level's names are entered one after another: a
     // text is kept again only when the last two kept are others (a second reference costs little,
@@ -467,19 +467,16 @@ int CThread::AddNode(CCirObject* element, char* name, int* outIndex, int level, 
             nodes.IndexName(entry.text, index);
         } else {
             // Written once at its exact length, upper-cased, and indexed by the hash of its pieces; a
-            // name of a long scope keeps its own part and shares the level's scope text (a chain's
-            // pins would otherwise hold names as long as it is deep, two a level).
+            // name inside a call keeps its own part and shares the level's scope text (the pins of
+            // a deep hierarchy's calls would otherwise hold names as long as it is deep, two a call).
             const CNetLevel* net = scoped.scope && level >= 2 ? GetNetLevel(level) : nullptr;
-            const std::shared_ptr<std::string>* shared = net ? net->scope.SharedText() : nullptr;
             std::string& written = entry.text;
             written.clear();
-            if (shared && (*shared)->data() == scoped.scope) {
-                nodes.KeepScopeText(*shared);
-                entry.scope = shared->get();
-                entry.scopeLength = static_cast<uint32_t>(scoped.scopeLength);
+            if (net && net->scope.Text() && net->scope.view().data() == scoped.scope) {
+                nodes.KeepScopeText(net->scope.Text());
+                entry.SetScope(net->scope.Text(), scoped.scopeLength);
             } else {
-                entry.scope = nullptr;
-                entry.scopeLength = 0;
+                entry.SetScope(CScopeText(), 0);
                 written.reserve(scoped.Length());
                 if (scoped.scope) {
                     written.append(scoped.scope, scoped.scopeLength);
