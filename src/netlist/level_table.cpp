@@ -77,15 +77,6 @@ constexpr size_t kShareFrom = 128;
 
 // ---- Scope texts ----
 
-namespace {
-
-// A growing text's block: the count and its string.
-struct CGrowingScope : CScopeText::CBlock {
-    std::string text;
-};
-
-} // namespace
-
 CScopeText CScopeText::Fixed(std::string_view first, std::string_view second, std::string_view third)
 {
     // The count and the characters in one block (no terminator: read to a length).
@@ -100,22 +91,10 @@ CScopeText CScopeText::Fixed(std::string_view first, std::string_view second, st
 
 CScopeText CScopeText::Growing(std::string text)
 {
-    auto* block = new CGrowingScope;
+    auto* block = new CGrowingBlock;
     block->grows = true;
     block->text = std::move(text);
     return CScopeText(block);
-}
-
-const char* CScopeText::Chars(const CBlock* block)
-{
-    if (!block)
-        return "";
-    return block->grows ? static_cast<const CGrowingScope*>(block)->text.data() : reinterpret_cast<const char*>(block + 1);
-}
-
-std::string* CScopeText::GrowingString() const
-{
-    return block_ && block_->grows ? &static_cast<CGrowingScope*>(block_)->text : nullptr;
 }
 
 void CScopeText::Release()
@@ -125,7 +104,7 @@ void CScopeText::Release()
         return;
     }
     if (block_->grows) {
-        delete static_cast<CGrowingScope*>(block_);
+        delete static_cast<CGrowingBlock*>(block_);
     } else {
         block_->~CBlock();
         ::operator delete(block_);
@@ -140,12 +119,14 @@ void CLevelScope::Own(std::string_view first, std::string_view second, std::stri
     // Written first: a piece may be this scope's.
     text_ = length ? CScopeText::Fixed(first, second, third) : CScopeText();
     length_ = static_cast<uint32_t>(length);
+    grows_ = false;
 }
 
 void CLevelScope::Grow(CScopeText text)
 {
     length_ = static_cast<uint32_t>(text.GrowingString()->size());
     text_ = std::move(text);
+    grows_ = true;
 }
 
 void CLevelScope::Assign(std::string_view text)
@@ -371,12 +352,12 @@ int CThread::SetLevelScope(int level, const char* baseName, CCirObject* instance
     SyncLevelNames(static_cast<size_t>(level), static_cast<size_t>(level) + 1);
     // The node table's hash of the scope goes on from the outer scope's, where that is known for
     // the outer scope as it stands: a chain's scopes are not hashed whole once each.
-    if (outer && !outer->scope.empty() && outer->scopeKeyLength == static_cast<int64_t>(outer->scope.size())) {
+    if (outer && !outer->scope.empty() && outer->scopeKeyLength == static_cast<int32_t>(outer->scope.size())) {
         target->scopeHash = outer->scopeHash;
         target->scopeHash.Feed(part.data(), part.size());
         target->scopeHash.Feed(".", 1);
         target->scopePrintable = outer->scopePrintable && namefold::AllPrintable(part.data(), part.size());
-        target->scopeKeyLength = static_cast<int64_t>(target->scope.size());
+        target->scopeKeyLength = static_cast<int32_t>(target->scope.size());
     }
     return 0;
 }
@@ -646,12 +627,12 @@ CScopedNodeName ScopedNodeName(const CThread& run, const char* name, int level)
     } else if (const CNetLevel* entry = level >= 2 ? run.GetNetLevel(level) : nullptr) {
         out.scope = entry->scope.view().data();
         out.scopeLength = entry->scope.size();
-        if (entry->scopeKeyLength != static_cast<int64_t>(out.scopeLength)) {
+        if (entry->scopeKeyLength != static_cast<int32_t>(out.scopeLength)) {
             entry->scopeHash = namefold::CUpperHasher{};
             entry->scopeHash.Feed(out.scope, out.scopeLength);
             entry->scopeHash.Feed(".", 1);
             entry->scopePrintable = namefold::AllPrintable(out.scope, out.scopeLength);
-            entry->scopeKeyLength = static_cast<int64_t>(out.scopeLength);
+            entry->scopeKeyLength = static_cast<int32_t>(out.scopeLength);
         }
         hasher = entry->scopeHash;
         printable = entry->scopePrintable;

@@ -38,7 +38,7 @@ class CLevelScope {
 public:
     CLevelScope() = default;
     template <typename Text> CLevelScope(const Text& text) { Assign(std::string_view(text)); }   // any text
-    std::string_view view() const { return std::string_view(text_.Chars(), length_); }
+    std::string_view view() const { return std::string_view(Chars(), length_); }
     size_t size() const { return length_; }
     bool empty() const { return length_ == 0; }
     std::string str() const { return std::string(view()); }
@@ -50,10 +50,19 @@ public:
     const CScopeText& Text() const { return text_; }
     friend bool operator==(const CLevelScope& scope, std::string_view text) { return scope.view() == text; }
 private:
+    // Read without the text's block where the text is fixed: a hierarchy's every name looked up
+    // at the level asks for the scope, whose block lies elsewhere.
+    const char* Chars() const
+    {
+        if (!text_)
+            return "";
+        return grows_ ? text_.Chars() : CScopeText::FixedChars(text_.Block());
+    }
     void Own(std::string_view first, std::string_view second = {}, std::string_view third = {});
     void Grow(CScopeText text);
     CScopeText text_;
     uint32_t length_ = 0;
+    bool grows_ = false;   // text_.Grows()
 };
 
 // The pin map of a level: for each pin of its call, the index of the definition's pin bound to it.
@@ -116,10 +125,10 @@ struct CNetLevel {
     int8_t pinEntryCount = 0, optionalPinsOpen = -1, librariesDone = 0, conditionalPages = 0, protectedMarks[2] = {};
     // The scope and its '.' as the node table hashes the level's names (ScopedNodeName): worked out
     // for a scope of scopeKeyLength characters; -1 until then and after SyncLevelNames (SetLevelScope
-    // goes on from the outer scope's hash where that is known).
+    // goes on from the outer scope's hash where that is known). Packed beside the small fields.
     mutable bool scopePrintable = false;
+    mutable int32_t scopeKeyLength = -1;
     mutable namefold::CUpperHasher scopeHash;
-    mutable int64_t scopeKeyLength = -1;
 
     CCompactValue<std::string> password;   // a protected macro file's (scrambled); app/circuit_levels.h asks it
     CCompactValue<std::vector<std::string>> localSubcircuits;   // definitions inside the level's definition

@@ -60,13 +60,15 @@ class CUpperHasher {
 public:
     void Feed(const char* text, size_t n)
     {
+        // The bytes taken since the last whole word: every word mixed took eight.
+        unsigned pending = static_cast<unsigned>(length_ % 8);
         length_ += n;
-        for (; n > 0 && pendingBytes_ > 0; ++text, --n)
-            Take(static_cast<unsigned char>(ToUpperMap(*text)));
+        for (; n > 0 && pending > 0; ++text, --n)
+            pending = Take(static_cast<unsigned char>(ToUpperMap(*text)), pending);
         for (; n >= 8; text += 8, n -= 8)
             Mix(FoldWord(LoadLittleWord(text)));
         for (; n > 0; ++text, --n)
-            Take(static_cast<unsigned char>(ToUpperMap(*text)));
+            pending = Take(static_cast<unsigned char>(ToUpperMap(*text)), pending);
     }
     size_t Finish() const
     {
@@ -84,19 +86,19 @@ private:
         hash_ = (hash_ ^ word) * 0x9E3779B97F4A7C15ull;
         hash_ ^= hash_ >> 29;
     }
-    void Take(unsigned char byte)
+    // Takes the byte behind the pending ones; the count of pending bytes after it.
+    unsigned Take(unsigned char byte, unsigned pending)
     {
-        pending_ |= static_cast<uint64_t>(byte) << (8 * pendingBytes_);
-        if (++pendingBytes_ == 8) {
-            Mix(pending_);
-            pending_ = 0;
-            pendingBytes_ = 0;
-        }
+        pending_ |= static_cast<uint64_t>(byte) << (8 * pending);
+        if (++pending < 8)
+            return pending;
+        Mix(pending_);
+        pending_ = 0;
+        return 0;
     }
 
     uint64_t hash_ = 0x27D4EB2F165667C5ull;
-    uint64_t pending_ = 0;       // the bytes after the last whole word, the first lowest
-    uint32_t pendingBytes_ = 0;  // 0 to 7
+    uint64_t pending_ = 0;       // the length_ % 8 bytes after the last whole word, the first lowest
     uint64_t length_ = 0;
 };
 

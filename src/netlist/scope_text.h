@@ -12,10 +12,13 @@
 
 class CScopeText {
 public:
-    // The block a text is kept in.
+    // The block a text is kept in: a fixed text's characters follow it.
     struct CBlock {
         uint32_t references = 1;
         bool grows = false;
+    };
+    struct CGrowingBlock : CBlock {
+        std::string text;
     };
 
     CScopeText() = default;
@@ -47,9 +50,16 @@ public:
     bool Grows() const { return block_ && block_->grows; }
     // The characters as they stand now ("" for none).
     const char* Chars() const { return Chars(block_); }
-    static const char* Chars(const CBlock* block);
+    static const char* Chars(const CBlock* block)
+    {
+        if (!block)
+            return "";
+        return block->grows ? static_cast<const CGrowingBlock*>(block)->text.data() : FixedChars(block);
+    }
+    // The characters of a fixed text's block, read without the block.
+    static const char* FixedChars(const CBlock* block) { return reinterpret_cast<const char*>(block + 1); }
     // A growing text's string, to write behind (null for a fixed text or none).
-    std::string* GrowingString() const;
+    std::string* GrowingString() const { return block_ && block_->grows ? &static_cast<CGrowingBlock*>(block_)->text : nullptr; }
     friend bool operator==(const CScopeText& a, const CScopeText& b) { return a.block_ == b.block_; }
 
 private:
