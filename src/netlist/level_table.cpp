@@ -77,64 +77,87 @@ constexpr size_t kShareFrom = 128;
 
 // ---- Scope texts ----
 
-CScopeText CScopeText::Fixed(std::string_view first, std::string_view second, std::string_view third)
-{
-    // The count and the characters in one block (no terminator: read to a length).
-    const size_t length = first.size() + second.size() + third.size();
-    void* raw = ::operator new(sizeof(CBlock) + length);
-    CBlock* block = new (raw) CBlock{};
-    char* at = reinterpret_cast<char*>(block + 1);
-    for (const std::string_view piece : {first, second, third})
-        at = std::copy(piece.begin(), piece.end(), at);
-    return CScopeText(block);
-}
+namespace {
 
-CScopeText CScopeText::Growing(std::string text)
+// A growing text's block: the count and its string.
+struct CGrowingBlock : CScopeBlock {
+    std::string text;
+};
+
+std::string& GrowingText(CScopeBlock* block) { return static_cast<CGrowingBlock*>(block)->text; }
+
+// A long scope's text, which the scopes inside it may write behind (std::bad_alloc: none made).
+CScopeBlock* NewGrowingText(std::string text)
 {
     auto* block = new CGrowingBlock;
     block->grows = true;
     block->text = std::move(text);
-    return CScopeText(block);
+    return block;
 }
 
-void CScopeText::Release()
+} // namespace
+
+const char* ScopeChars(const CScopeBlock* block)
 {
-    if (!block_ || --block_->references > 0) {
-        block_ = nullptr;
+    if (!block)
+        return "";
+    return block->grows ? static_cast<const CGrowingBlock*>(block)->text.data() : reinterpret_cast<const char*>(block + 1);
+}
+
+void ShareScopeText(const CScopeBlock* held, const CScopeBlock* released)
+{
+    if (held)
+        ++held->references;
+    if (!released || --released->references > 0)
         return;
-    }
-    if (block_->grows) {
-        delete static_cast<CGrowingBlock*>(block_);
+    if (released->grows) {
+        delete static_cast<const CGrowingBlock*>(released);
     } else {
-        block_->~CBlock();
-        ::operator delete(block_);
+        released->~CScopeBlock();
+        ::operator delete(const_cast<CScopeBlock*>(released));
     }
-    block_ = nullptr;
+}
+
+CLevelScope& CLevelScope::operator=(const CLevelScope& other) noexcept
+{
+    ShareScopeText(other.block_, block_);   // held first: other may be this scope
+    block_ = other.block_;
+    length_ = other.length_;
+    grows_ = other.grows_;
+    return *this;
+}
+
+void CLevelScope::Take(CScopeBlock* block, size_t length, bool grows)
+{
+    ShareScopeText(nullptr, block_);
+    block_ = block;
+    length_ = static_cast<uint32_t>(length);
+    grows_ = grows;
 }
 
 // The scope's own text: the pieces one after another, at their exact length.
 void CLevelScope::Own(std::string_view first, std::string_view second, std::string_view third)
 {
     const size_t length = first.size() + second.size() + third.size();
-    // Written first: a piece may be this scope's.
-    text_ = length ? CScopeText::Fixed(first, second, third) : CScopeText();
-    length_ = static_cast<uint32_t>(length);
-    grows_ = false;
-}
-
-void CLevelScope::Grow(CScopeText text)
-{
-    length_ = static_cast<uint32_t>(text.GrowingString()->size());
-    text_ = std::move(text);
-    grows_ = true;
+    CScopeBlock* block = nullptr;
+    if (length) {
+        // The count and the characters in one block (no terminator: read to a length), written
+        // first: a piece may be this scope's.
+        block = new (::operator new(sizeof(CScopeBlock) + length)) CScopeBlock{};
+        char* at = reinterpret_cast<char*>(block + 1);
+        for (const std::string_view piece : {first, second, third})
+            at = std::copy(piece.begin(), piece.end(), at);
+    }
+    Take(block, length, false);
 }
 
 void CLevelScope::Assign(std::string_view text)
 {
-    if (text.size() >= kShareFrom)
-        Grow(CScopeText::Growing(std::string(text)));
-    else
+    if (text.size() < kShareFrom) {
         Own(text);
+        return;
+    }
+    Take(NewGrowingText(std::string(text)), text.size(), true);
 }
 
 void CLevelScope::Extend(const CLevelScope& outer, std::string_view part)
@@ -146,10 +169,12 @@ void CLevelScope::Extend(const CLevelScope& outer, std::string_view part)
     const size_t length = outer.size() + 1 + part.size();
     // Written behind a long outer scope where its text ends with it; the bytes up to its length never
     // change, so every scope sharing the text reads its own.
-    if (std::string* grown = &outer != this ? outer.text_.GrowingString() : nullptr; grown && grown->size() == outer.length_) {
-        grown->push_back('.');
-        grown->append(part);
-        Grow(outer.text_);
+    if (&outer != this && outer.grows_ && GrowingText(outer.block_).size() == outer.length_) {
+        std::string& text = GrowingText(outer.block_);
+        text.push_back('.');
+        text.append(part);
+        ShareScopeText(outer.block_, nullptr);
+        Take(outer.block_, length, true);
         return;
     }
     // A text of its exact length: one of its own for a short scope (every scope of a tree a few levels
@@ -164,7 +189,7 @@ void CLevelScope::Extend(const CLevelScope& outer, std::string_view part)
     text.append(outer.view());
     text.push_back('.');
     text.append(part);
-    Grow(CScopeText::Growing(std::move(text)));
+    Take(NewGrowingText(std::move(text)), length, true);
 }
 
 CLevelPinMap::CLevelPinMap(const CLevelPinMap& other)

@@ -5,7 +5,6 @@
 // (CThread::levelTable, netlist/run_object.h), with the routines that build it and scope names.
 #pragma once
 #include "netlist/name_fold.h"
-#include "netlist/scope_text.h"
 #include "support/compact_text.h"
 #include "support/char_class.h"
 #include "support/compact_value.h"
@@ -30,39 +29,33 @@ inline constexpr const char kGlobalScope[] = "'GLOBAL'";
 // The message of a macro or subcircuit that contains an instance of itself.
 constexpr int kMsgRecursiveMacro = 10878;
 
-// The scope text of a level, which a deep chain's scopes share (level_table.cpp): read to its
-// length (view and size), a shared text going on after it; str writes it out. The text is held
-// by reference (CScopeText), so that a copy of the scope and the node table, for the names of the
-// level it keeps in their pieces, read it without a copy of it. 16 bytes.
-class CLevelScope {
+// A scope's text (level_table.cpp), held by reference: a count, then a short scope's characters or a
+// long scope's string, which scopes inside a chain write behind. Run objects live on one thread.
+struct CScopeBlock { mutable uint32_t references = 1; bool grows = false; };
+const char* ScopeChars(const CScopeBlock* block);   // the characters as they stand now
+void ShareScopeText(const CScopeBlock* held, const CScopeBlock* released);   // the text goes with its last reference
+class CLevelScope {   // a level's scope, read to its length, its text shared by copies (16 bytes)
 public:
     CLevelScope() = default;
     template <typename Text> CLevelScope(const Text& text) { Assign(std::string_view(text)); }   // any text
-    std::string_view view() const { return std::string_view(Chars(), length_); }
+    CLevelScope(const CLevelScope& other) noexcept : block_(other.block_), length_(other.length_), grows_(other.grows_) { ShareScopeText(block_, nullptr); }
+    CLevelScope& operator=(const CLevelScope& other) noexcept;
+    ~CLevelScope() { ShareScopeText(nullptr, block_); }
+    std::string_view view() const { return std::string_view(grows_ ? ScopeChars(block_) : block_ ? reinterpret_cast<const char*>(block_ + 1) : "", length_); }
     size_t size() const { return length_; }
     bool empty() const { return length_ == 0; }
     std::string str() const { return std::string(view()); }
     void Assign(std::string_view text);
     void Extend(const CLevelScope& outer, std::string_view part);   // outer '.' part, or part alone
-    // Whether the two scopes read one long text that the scopes inside a chain write behind.
-    bool SharesTextWith(const CLevelScope& other) const { return text_.Grows() && text_ == other.text_; }
-    // The text read (none for an empty scope), kept by whoever reads the scope after the level goes.
-    const CScopeText& Text() const { return text_; }
+    bool SharesTextWith(const CLevelScope& other) const { return grows_ && block_ == other.block_; }
+    const CScopeBlock* Block() const { return block_; }   // null for an empty scope
     friend bool operator==(const CLevelScope& scope, std::string_view text) { return scope.view() == text; }
 private:
-    // Read without the text's block where the text is fixed: a hierarchy's every name looked up
-    // at the level asks for the scope, whose block lies elsewhere.
-    const char* Chars() const
-    {
-        if (!text_)
-            return "";
-        return grows_ ? text_.Chars() : CScopeText::FixedChars(text_.Block());
-    }
     void Own(std::string_view first, std::string_view second = {}, std::string_view third = {});
-    void Grow(CScopeText text);
-    CScopeText text_;
+    void Take(CScopeBlock* block, size_t length, bool grows);
+    CScopeBlock* block_ = nullptr;
     uint32_t length_ = 0;
-    bool grows_ = false;   // text_.Grows()
+    bool grows_ = false;
 };
 
 // The pin map of a level: for each pin of its call, the index of the definition's pin bound to it.

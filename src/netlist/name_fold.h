@@ -60,15 +60,12 @@ class CUpperHasher {
 public:
     void Feed(const char* text, size_t n)
     {
-        // The bytes taken since the last whole word: every word mixed took eight.
-        unsigned pending = static_cast<unsigned>(length_ % 8);
-        length_ += n;
-        for (; n > 0 && pending > 0; ++text, --n)
-            pending = Take(static_cast<unsigned char>(ToUpperMap(*text)), pending);
-        for (; n >= 8; text += 8, n -= 8)
+        for (; n > 0 && length_ % 8 != 0; ++text, --n)
+            Take(static_cast<unsigned char>(ToUpperMap(*text)));
+        for (; n >= 8; text += 8, n -= 8, length_ += 8)
             Mix(FoldWord(LoadLittleWord(text)));
         for (; n > 0; ++text, --n)
-            pending = Take(static_cast<unsigned char>(ToUpperMap(*text)), pending);
+            Take(static_cast<unsigned char>(ToUpperMap(*text)));
     }
     size_t Finish() const
     {
@@ -86,15 +83,11 @@ private:
         hash_ = (hash_ ^ word) * 0x9E3779B97F4A7C15ull;
         hash_ ^= hash_ >> 29;
     }
-    // Takes the byte behind the pending ones; the count of pending bytes after it.
-    unsigned Take(unsigned char byte, unsigned pending)
+    void Take(unsigned char byte)
     {
-        pending_ |= static_cast<uint64_t>(byte) << (8 * pending);
-        if (++pending < 8)
-            return pending;
-        Mix(pending_);
-        pending_ = 0;
-        return 0;
+        pending_ |= static_cast<uint64_t>(byte) << (8 * (length_ % 8));
+        if (++length_ % 8 == 0)
+            Mix(pending_), pending_ = 0;
     }
 
     uint64_t hash_ = 0x27D4EB2F165667C5ull;

@@ -6,36 +6,23 @@
 // name of a long scope is kept in its pieces (CNodeEntry). CThread::AddNode (netlist/run_object.h)
 // is the one writer.
 #pragma once
-#include "netlist/scope_text.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// A name of a level of 2 or more (inside a call) keeps only its own part and the level's scope
-// text, shared with the level and every other name of it: the scope's first scopeLength
-// characters, upper-cased where the name is written out. The table that holds the entry keeps that
-// text (CNodeTable::KeepScopeText) while it holds its entries. The circuit's own names, global
-// names and those of a level without scope text are whole.
+// A name inside a call keeps its own part and its level's scope text (CScopeBlock, which the table
+// holds while it holds the entry): the text's first scopeLength characters, upper-cased where the
+// name is written out. The circuit's own names and global names are whole.
 struct CNodeEntry {
     std::string text;   // the whole name, or the part behind the scope's '.'
     int32_t number = 0;
     int32_t level = 0;
     int32_t nodeClass = -1;   // -1 until classified: 0 analog, 1 digital
     uint32_t scopeLength = 0;
-    const CScopeText::CBlock* scope = nullptr;   // null: text is the whole name
+    const struct CScopeBlock* scope = nullptr;   // null: text is the whole name
 
-    // The scope piece of a name kept in its pieces ("" for a whole name).
-    std::string_view Scope() const { return scope ? std::string_view(CScopeText::Chars(scope), scopeLength) : std::string_view(); }
-    // Keeps the name in its pieces: its own part (text) behind the first length characters of the
-    // scope's text; none makes the text the whole name.
-    void SetScope(const CScopeText& scopeText, size_t length)
-    {
-        scope = scopeText.Block();
-        scopeLength = scope ? static_cast<uint32_t>(length) : 0;
-    }
     // The name written out (upper-cased as entered).
     std::string Name() const;
     size_t NameLength() const { return scope ? scopeLength + 1 + text.size() : text.size(); }
@@ -46,7 +33,7 @@ struct CNodeEntry {
     bool NameIs(std::string_view name) const;
     // The name to read: the entry's own text for a whole name, else written out into spare.
     const std::string& NameText(std::string& spare) const { return scope ? (spare = Name()) : text; }
-    void SetName(std::string whole) { text = std::move(whole), SetScope(CScopeText(), 0); }
+    void SetName(std::string whole) { text = std::move(whole), scope = nullptr, scopeLength = 0; }
 };
 
 // A name of a level as the node table looks it up, in its pieces: the level's scope (none for the
@@ -85,7 +72,7 @@ public:
     std::string Name(int index) const;
     // Keeps a level's scope text for the entries that name it (CNodeEntry::scope); the texts go
     // with the entries (Clear).
-    void KeepScopeText(const CScopeText& text);
+    void KeepScopeText(const CScopeBlock* text);
     // Indexes entry index under its name (given in any case; read from the entry, never changed
     // once indexed); a name outside the alphabet is not indexed, one indexed again points at the newer.
     void IndexName(const std::string& name, int index);
@@ -114,5 +101,5 @@ private:
     // Defined in node_table.cpp: the run object's includers need no <unordered_map>. Never null.
     struct CNameIndex;
     std::unique_ptr<CNameIndex> index_;
-    std::vector<CScopeText> scopeTexts_;   // the texts entries' scopes read
+    std::vector<const CScopeBlock*> scopeTexts_;   // the texts entries' scopes read, a reference each
 };

@@ -165,8 +165,8 @@ TEST(LevelScope, TakesSixteenBytesAndReadsItsOwnText)
     scope.Extend(scope, "X2");
     EXPECT_EQ(scope, "X1.X2");
     CLevelScope copy = scope;
-    EXPECT_EQ(copy.Text().Block(), scope.Text().Block());
-    EXPECT_FALSE(copy.Text().Grows());
+    EXPECT_EQ(copy.Block(), scope.Block());
+    EXPECT_FALSE(copy.Block()->grows);
     scope.Extend(CLevelScope(), "Y");
     EXPECT_EQ(scope, "Y");
     EXPECT_EQ(copy, "X1.X2");

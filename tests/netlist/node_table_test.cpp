@@ -174,8 +174,8 @@ TEST_F(NodeTableTest, NamesOfALongScopeShareItsTextAndReadAsWholeNames)
         deep += ".X1";
     run.levelTable[3].scope = deep;
     run.SyncLevelNames(3, 4);
-    ASSERT_TRUE(run.levelTable[3].scope.Text().Grows());
-    ASSERT_FALSE(run.levelTable[2].scope.Text().Grows());
+    ASSERT_TRUE(run.levelTable[3].scope.Block()->grows);
+    ASSERT_FALSE(run.levelTable[2].scope.Block()->grows);
     std::string upper = deep + ".MID";
     for (char& c : upper)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -184,9 +184,9 @@ TEST_F(NodeTableTest, NamesOfALongScopeShareItsTextAndReadAsWholeNames)
     const int shortName = Add("MID", 2, 6).index;
     ASSERT_GT(mid, 0);
     const CNodeEntry& entry = run.nodes.entries[static_cast<size_t>(mid)];
-    EXPECT_EQ(entry.scope, run.levelTable[3].scope.Text().Block());
+    EXPECT_EQ(entry.scope, run.levelTable[3].scope.Block());
     EXPECT_EQ(entry.text, "MID");
-    EXPECT_EQ(run.nodes.entries[static_cast<size_t>(shortName)].scope, run.levelTable[2].scope.Text().Block());
+    EXPECT_EQ(run.nodes.entries[static_cast<size_t>(shortName)].scope, run.levelTable[2].scope.Block());
     EXPECT_EQ(run.nodes.entries[static_cast<size_t>(shortName)].text, "MID");
     EXPECT_EQ(run.nodes.Name(shortName), "X1.MID");
 
@@ -236,11 +236,11 @@ TEST_F(NodeTableTest, NamesOfACallShareItsScopeTextAndOutliveItsLevel)
     EXPECT_LE(sizeof(CNodeEntry), 56u);
     run.levelTable[2].scope = "x1.X22.x3";
     run.SyncLevelNames(2, 3);
-    const CScopeText::CBlock* text = run.levelTable[2].scope.Text().Block();
+    const CScopeBlock* text = run.levelTable[2].scope.Block();
     ASSERT_NE(text, nullptr);
-    ASSERT_FALSE(run.levelTable[2].scope.Text().Grows());
+    ASSERT_FALSE(text->grows);
     const CLevelScope copy = run.levelTable[2].scope;
-    EXPECT_EQ(copy.Text().Block(), text);
+    EXPECT_EQ(copy.Block(), text);
 
     const int a = Add("a", 2, 5).index;
     const int b = Add("B", 2, 6).index;
@@ -251,7 +251,7 @@ TEST_F(NodeTableTest, NamesOfACallShareItsScopeTextAndOutliveItsLevel)
         const CNodeEntry& entry = run.nodes.entries[static_cast<size_t>(index)];
         EXPECT_EQ(entry.scope, text) << index;
         EXPECT_EQ(entry.text.size(), 1u) << index;
-        EXPECT_EQ(entry.Scope(), "x1.X22.x3") << index;
+        EXPECT_EQ(std::string_view(ScopeChars(entry.scope), entry.scopeLength), "x1.X22.x3") << index;
     }
     EXPECT_EQ(run.nodes.entries[static_cast<size_t>(circuit)].scope, nullptr);
     EXPECT_EQ(run.nodes.Name(a), "X1.X22.X3.A");
