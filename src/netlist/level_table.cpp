@@ -75,27 +75,89 @@ struct CThread::CLevelRepeats {
 // scope unchanged).
 constexpr size_t kShareFrom = 128;
 
+// ---- Scope texts ----
+
+namespace {
+
+// A growing text's block: the count and its string.
+struct CGrowingBlock : CScopeBlock {
+    std::string text;
+};
+
+std::string& GrowingText(CScopeBlock* block) { return static_cast<CGrowingBlock*>(block)->text; }
+
+// A long scope's text, which the scopes inside it may write behind (std::bad_alloc: none made).
+CScopeBlock* NewGrowingText(std::string text)
+{
+    auto* block = new CGrowingBlock;
+    block->grows = true;
+    block->text = std::move(text);
+    return block;
+}
+
+} // namespace
+
+const char* ScopeChars(const CScopeBlock* block)
+{
+    if (!block)
+        return "";
+    return block->grows ? static_cast<const CGrowingBlock*>(block)->text.data() : reinterpret_cast<const char*>(block + 1);
+}
+
+void ShareScopeText(const CScopeBlock* held, const CScopeBlock* released)
+{
+    if (held)
+        ++held->references;
+    if (!released || --released->references > 0)
+        return;
+    if (released->grows) {
+        delete static_cast<const CGrowingBlock*>(released);
+    } else {
+        released->~CScopeBlock();
+        ::operator delete(const_cast<CScopeBlock*>(released));
+    }
+}
+
+CLevelScope& CLevelScope::operator=(const CLevelScope& other) noexcept
+{
+    ShareScopeText(other.block_, block_);   // held first: other may be this scope
+    block_ = other.block_;
+    length_ = other.length_;
+    grows_ = other.grows_;
+    return *this;
+}
+
+void CLevelScope::Take(CScopeBlock* block, size_t length, bool grows)
+{
+    ShareScopeText(nullptr, block_);
+    block_ = block;
+    length_ = static_cast<uint32_t>(length);
+    grows_ = grows;
+}
+
 // The scope's own text: the pieces one after another, at their exact length.
 void CLevelScope::Own(std::string_view first, std::string_view second, std::string_view third)
 {
-    std::string text;
-    text.reserve(first.size() + second.size() + third.size());
-    for (const std::string_view piece : {first, second, third})
-        text.append(piece);
-    own_ = text;   // a copy of its exact length
-    shared_.reset();
-    length_ = text.size();
+    const size_t length = first.size() + second.size() + third.size();
+    CScopeBlock* block = nullptr;
+    if (length) {
+        // The count and the characters in one block (no terminator: read to a length), written
+        // first: a piece may be this scope's.
+        block = new (::operator new(sizeof(CScopeBlock) + length)) CScopeBlock{};
+        char* at = reinterpret_cast<char*>(block + 1);
+        for (const std::string_view piece : {first, second, third})
+            at = std::copy(piece.begin(), piece.end(), at);
+    }
+    Take(block, length, false);
 }
 
 void CLevelScope::Assign(std::string_view text)
 {
-    if (text.size() >= kShareFrom) {
-        shared_ = std::make_shared<std::string>(text);
-        length_ = text.size();
-        own_.clear();
-    } else {
+    if (text.size() < kShareFrom) {
         Own(text);
+        return;
     }
+    Take(NewGrowingText(std::string(text)), text.size(), true);
 }
 
 void CLevelScope::Extend(const CLevelScope& outer, std::string_view part)
@@ -107,13 +169,12 @@ void CLevelScope::Extend(const CLevelScope& outer, std::string_view part)
     const size_t length = outer.size() + 1 + part.size();
     // Written behind a long outer scope where its text ends with it; the bytes up to its length never
     // change, so every scope sharing the text reads its own.
-    if (&outer != this && outer.shared_ && outer.shared_->size() == outer.length_) {
-        std::shared_ptr<std::string> text = outer.shared_;
-        text->push_back('.');
-        text->append(part);
-        own_.clear();
-        shared_ = std::move(text);
-        length_ = length;
+    if (&outer != this && outer.grows_ && GrowingText(outer.block_).size() == outer.length_) {
+        std::string& text = GrowingText(outer.block_);
+        text.push_back('.');
+        text.append(part);
+        ShareScopeText(outer.block_, nullptr);
+        Take(outer.block_, length, true);
         return;
     }
     // A text of its exact length: one of its own for a short scope (every scope of a tree a few levels
@@ -128,9 +189,7 @@ void CLevelScope::Extend(const CLevelScope& outer, std::string_view part)
     text.append(outer.view());
     text.push_back('.');
     text.append(part);
-    shared_ = std::make_shared<std::string>(std::move(text));
-    length_ = length;
-    own_.clear();
+    Take(NewGrowingText(std::move(text)), length, true);
 }
 
 CLevelPinMap::CLevelPinMap(const CLevelPinMap& other)
@@ -318,12 +377,12 @@ int CThread::SetLevelScope(int level, const char* baseName, CCirObject* instance
     SyncLevelNames(static_cast<size_t>(level), static_cast<size_t>(level) + 1);
     // The node table's hash of the scope goes on from the outer scope's, where that is known for
     // the outer scope as it stands: a chain's scopes are not hashed whole once each.
-    if (outer && !outer->scope.empty() && outer->scopeKeyLength == static_cast<int64_t>(outer->scope.size())) {
+    if (outer && !outer->scope.empty() && outer->scopeKeyLength == static_cast<int32_t>(outer->scope.size())) {
         target->scopeHash = outer->scopeHash;
         target->scopeHash.Feed(part.data(), part.size());
         target->scopeHash.Feed(".", 1);
         target->scopePrintable = outer->scopePrintable && namefold::AllPrintable(part.data(), part.size());
-        target->scopeKeyLength = static_cast<int64_t>(target->scope.size());
+        target->scopeKeyLength = static_cast<int32_t>(target->scope.size());
     }
     return 0;
 }
@@ -593,12 +652,12 @@ CScopedNodeName ScopedNodeName(const CThread& run, const char* name, int level)
     } else if (const CNetLevel* entry = level >= 2 ? run.GetNetLevel(level) : nullptr) {
         out.scope = entry->scope.view().data();
         out.scopeLength = entry->scope.size();
-        if (entry->scopeKeyLength != static_cast<int64_t>(out.scopeLength)) {
+        if (entry->scopeKeyLength != static_cast<int32_t>(out.scopeLength)) {
             entry->scopeHash = namefold::CUpperHasher{};
             entry->scopeHash.Feed(out.scope, out.scopeLength);
             entry->scopeHash.Feed(".", 1);
             entry->scopePrintable = namefold::AllPrintable(out.scope, out.scopeLength);
-            entry->scopeKeyLength = static_cast<int64_t>(out.scopeLength);
+            entry->scopeKeyLength = static_cast<int32_t>(out.scopeLength);
         }
         hasher = entry->scopeHash;
         printable = entry->scopePrintable;

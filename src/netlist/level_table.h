@@ -29,27 +29,33 @@ inline constexpr const char kGlobalScope[] = "'GLOBAL'";
 // The message of a macro or subcircuit that contains an instance of itself.
 constexpr int kMsgRecursiveMacro = 10878;
 
-// The scope text of a level, which a deep chain's scopes share (level_table.cpp): read to its
-// length (view and size), a shared text going on after it; str writes it out. 32 bytes.
-class CLevelScope {
+// A scope's text (level_table.cpp), held by reference: a count, then a short scope's characters or a
+// long scope's string, which scopes inside a chain write behind. Run objects live on one thread.
+struct CScopeBlock { mutable uint32_t references = 1; bool grows = false; };
+const char* ScopeChars(const CScopeBlock* block);   // the characters as they stand now
+void ShareScopeText(const CScopeBlock* held, const CScopeBlock* released);   // the text goes with its last reference
+class CLevelScope {   // a level's scope, read to its length, its text shared by copies (16 bytes)
 public:
     CLevelScope() = default;
     template <typename Text> CLevelScope(const Text& text) { Assign(std::string_view(text)); }   // any text
-    std::string_view view() const { return std::string_view(shared_ ? shared_->data() : own_.c_str(), length_); }
+    CLevelScope(const CLevelScope& other) noexcept : block_(other.block_), length_(other.length_), grows_(other.grows_) { ShareScopeText(block_, nullptr); }
+    CLevelScope& operator=(const CLevelScope& other) noexcept;
+    ~CLevelScope() { ShareScopeText(nullptr, block_); }
+    std::string_view view() const { return std::string_view(grows_ ? ScopeChars(block_) : block_ ? reinterpret_cast<const char*>(block_ + 1) : "", length_); }
     size_t size() const { return length_; }
     bool empty() const { return length_ == 0; }
     std::string str() const { return std::string(view()); }
     void Assign(std::string_view text);
     void Extend(const CLevelScope& outer, std::string_view part);   // outer '.' part, or part alone
-    bool SharesTextWith(const CLevelScope& other) const { return shared_ && shared_ == other.shared_; }
-    // A long scope's shared text (its first size() characters), null for a short scope's own text.
-    const std::shared_ptr<std::string>* SharedText() const { return shared_ ? &shared_ : nullptr; }
+    bool SharesTextWith(const CLevelScope& other) const { return grows_ && block_ == other.block_; }
+    const CScopeBlock* Block() const { return block_; }   // null for an empty scope
     friend bool operator==(const CLevelScope& scope, std::string_view text) { return scope.view() == text; }
 private:
     void Own(std::string_view first, std::string_view second = {}, std::string_view third = {});
-    CCompactText own_;                      // a short scope's text (never null, as view: "" for none)
-    std::shared_ptr<std::string> shared_;   // a long scope's text, its first length_ characters
-    size_t length_ = 0;
+    void Take(CScopeBlock* block, size_t length, bool grows);
+    CScopeBlock* block_ = nullptr;
+    uint32_t length_ = 0;
+    bool grows_ = false;
 };
 
 // The pin map of a level: for each pin of its call, the index of the definition's pin bound to it.
@@ -112,10 +118,10 @@ struct CNetLevel {
     int8_t pinEntryCount = 0, optionalPinsOpen = -1, librariesDone = 0, conditionalPages = 0, protectedMarks[2] = {};
     // The scope and its '.' as the node table hashes the level's names (ScopedNodeName): worked out
     // for a scope of scopeKeyLength characters; -1 until then and after SyncLevelNames (SetLevelScope
-    // goes on from the outer scope's hash where that is known).
+    // goes on from the outer scope's hash where that is known). Packed beside the small fields.
     mutable bool scopePrintable = false;
+    mutable int32_t scopeKeyLength = -1;
     mutable namefold::CUpperHasher scopeHash;
-    mutable int64_t scopeKeyLength = -1;
 
     CCompactValue<std::string> password;   // a protected macro file's (scrambled); app/circuit_levels.h asks it
     CCompactValue<std::vector<std::string>> localSubcircuits;   // definitions inside the level's definition

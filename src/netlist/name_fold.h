@@ -60,10 +60,9 @@ class CUpperHasher {
 public:
     void Feed(const char* text, size_t n)
     {
-        length_ += n;
-        for (; n > 0 && pendingBytes_ > 0; ++text, --n)
+        for (; n > 0 && length_ % 8 != 0; ++text, --n)
             Take(static_cast<unsigned char>(ToUpperMap(*text)));
-        for (; n >= 8; text += 8, n -= 8)
+        for (; n >= 8; text += 8, n -= 8, length_ += 8)
             Mix(FoldWord(LoadLittleWord(text)));
         for (; n > 0; ++text, --n)
             Take(static_cast<unsigned char>(ToUpperMap(*text)));
@@ -86,17 +85,13 @@ private:
     }
     void Take(unsigned char byte)
     {
-        pending_ |= static_cast<uint64_t>(byte) << (8 * pendingBytes_);
-        if (++pendingBytes_ == 8) {
-            Mix(pending_);
-            pending_ = 0;
-            pendingBytes_ = 0;
-        }
+        pending_ |= static_cast<uint64_t>(byte) << (8 * (length_ % 8));
+        if (++length_ % 8 == 0)
+            Mix(pending_), pending_ = 0;
     }
 
     uint64_t hash_ = 0x27D4EB2F165667C5ull;
-    uint64_t pending_ = 0;       // the bytes after the last whole word, the first lowest
-    uint32_t pendingBytes_ = 0;  // 0 to 7
+    uint64_t pending_ = 0;       // the length_ % 8 bytes after the last whole word, the first lowest
     uint64_t length_ = 0;
 };
 

@@ -77,8 +77,16 @@ bool SamePieces(std::initializer_list<std::string_view> a, std::initializer_list
     }
 }
 
+// Lets go of the scope texts a table holds.
+void ReleaseAll(std::vector<const CScopeBlock*>& texts)
+{
+    for (const CScopeBlock* text : texts)
+        ShareScopeText(nullptr, text);
+    texts.clear();
+}
+
 // The scope piece of an entry kept in its pieces.
-std::string_view ScopeOf(const CNodeEntry& entry) { return std::string_view(entry.scope->data(), entry.scopeLength); }
+std::string_view ScopeOf(const CNodeEntry& entry) { return std::string_view(ScopeChars(entry.scope), entry.scopeLength); }
 
 // Whether the entry's name is the whole name (any case).
 bool EntryNamed(const CNodeEntry& entry, std::string_view name)
@@ -98,7 +106,7 @@ std::string CNodeEntry::Name() const
         return text;
     std::string whole;
     whole.reserve(NameLength());
-    whole.append(scope->data(), scopeLength);
+    whole.append(ScopeOf(*this));
     namefold::FoldUpper(whole.data(), whole.size());
     whole += '.';
     whole += text;
@@ -109,7 +117,7 @@ char CNodeEntry::FirstChar() const
 {
     if (!scope)
         return text.empty() ? '\0' : text[0];
-    return scopeLength ? ToUpperMap((*scope)[0]) : '.';
+    return scopeLength ? ToUpperMap(ScopeOf(*this)[0]) : '.';
 }
 
 bool CNodeEntry::NameIs(std::string_view name) const { return EntryNamed(*this, name); }
@@ -200,6 +208,8 @@ CNodeTable::CNodeTable(const CNodeTable& other)
       groundNameTold(other.groundNameTold), reindexed(other.reindexed), index_(std::make_unique<CNameIndex>(*other.index_)),
       scopeTexts_(other.scopeTexts_)
 {
+    for (const CScopeBlock* text : scopeTexts_)
+        ShareScopeText(text, nullptr);
 }
 
 CNodeTable& CNodeTable::operator=(const CNodeTable& other)
@@ -212,12 +222,15 @@ CNodeTable& CNodeTable::operator=(const CNodeTable& other)
         groundNameTold = other.groundNameTold;
         reindexed = other.reindexed;
         *index_ = *other.index_;
+        for (const CScopeBlock* text : other.scopeTexts_)
+            ShareScopeText(text, nullptr);
+        ReleaseAll(scopeTexts_);
         scopeTexts_ = other.scopeTexts_;
     }
     return *this;
 }
 
-CNodeTable::~CNodeTable() = default;
+CNodeTable::~CNodeTable() { ReleaseAll(scopeTexts_); }
 
 bool CNodeTable::InAlphabet(const std::string& name) { return namefold::AllPrintable(name); }
 
@@ -340,20 +353,22 @@ std::string CNodeTable::Name(int index) const
                                                                                         : std::string();
 }
 
-void CNodeTable::KeepScopeText(const std::shared_ptr<std::string>& text)
+void CNodeTable::KeepScopeText(const CScopeBlock* text)
 {
     // The levels of a chain share one text, and a level's names are entered one after another: a
     // text is kept again only when the last two kept are others (a second reference costs little,
     // a search of every kept text would cost a deep hierarchy's every name).
     const size_t kept = scopeTexts_.size();
-    if (text && (kept == 0 || scopeTexts_[kept - 1] != text) && (kept < 2 || scopeTexts_[kept - 2] != text))
-        scopeTexts_.push_back(text);
+    if (text && (kept == 0 || scopeTexts_[kept - 1] != text) && (kept < 2 || scopeTexts_[kept - 2] != text)) {
+        scopeTexts_.push_back(text);   // std::bad_alloc: not held
+        ShareScopeText(text, nullptr);
+    }
 }
 
 void CNodeTable::Clear()
 {
     entries.clear();
-    scopeTexts_.clear();
+    ReleaseAll(scopeTexts_);
     index_->slots.clear();
     index_->used = 0;
     index_->nextSuffix.clear();
@@ -467,15 +482,14 @@ int CThread::AddNode(CCirObject* element, char* name, int* outIndex, int level, 
             nodes.IndexName(entry.text, index);
         } else {
             // Written once at its exact length, upper-cased, and indexed by the hash of its pieces; a
-            // name of a long scope keeps its own part and shares the level's scope text (a chain's
-            // pins would otherwise hold names as long as it is deep, two a level).
+            // name inside a call keeps its own part and shares the level's scope text (the pins of
+            // a deep hierarchy's calls would otherwise hold names as long as it is deep, two a call).
             const CNetLevel* net = scoped.scope && level >= 2 ? GetNetLevel(level) : nullptr;
-            const std::shared_ptr<std::string>* shared = net ? net->scope.SharedText() : nullptr;
             std::string& written = entry.text;
             written.clear();
-            if (shared && (*shared)->data() == scoped.scope) {
-                nodes.KeepScopeText(*shared);
-                entry.scope = shared->get();
+            if (net && net->scope.Block() && net->scope.view().data() == scoped.scope) {
+                nodes.KeepScopeText(net->scope.Block());
+                entry.scope = net->scope.Block();
                 entry.scopeLength = static_cast<uint32_t>(scoped.scopeLength);
             } else {
                 entry.scope = nullptr;

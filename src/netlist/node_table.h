@@ -12,17 +12,16 @@
 #include <string_view>
 #include <vector>
 
-// A name of a level whose scope is long (a deep chain of calls, CLevelScope) keeps only its own part
-// and the level's scope text, shared with the level and every other name of it: the scope's first
-// scopeLength characters, upper-cased where the name is written out. The table that holds the entry
-// keeps that text (CNodeTable::KeepScopeText) while it holds its entries. Every other name is whole.
+// A name inside a call keeps its own part and its level's scope text (CScopeBlock, which the table
+// holds while it holds the entry): the text's first scopeLength characters, upper-cased where the
+// name is written out. The circuit's own names and global names are whole.
 struct CNodeEntry {
     std::string text;   // the whole name, or the part behind the scope's '.'
     int32_t number = 0;
     int32_t level = 0;
     int32_t nodeClass = -1;   // -1 until classified: 0 analog, 1 digital
     uint32_t scopeLength = 0;
-    const std::string* scope = nullptr;   // null: text is the whole name
+    const struct CScopeBlock* scope = nullptr;   // null: text is the whole name
 
     // The name written out (upper-cased as entered).
     std::string Name() const;
@@ -73,7 +72,7 @@ public:
     std::string Name(int index) const;
     // Keeps a level's scope text for the entries that name it (CNodeEntry::scope); the texts go
     // with the entries (Clear).
-    void KeepScopeText(const std::shared_ptr<std::string>& text);
+    void KeepScopeText(const CScopeBlock* text);
     // Indexes entry index under its name (given in any case; read from the entry, never changed
     // once indexed); a name outside the alphabet is not indexed, one indexed again points at the newer.
     void IndexName(const std::string& name, int index);
@@ -102,5 +101,5 @@ private:
     // Defined in node_table.cpp: the run object's includers need no <unordered_map>. Never null.
     struct CNameIndex;
     std::unique_ptr<CNameIndex> index_;
-    std::vector<std::shared_ptr<const std::string>> scopeTexts_;   // the texts entries' scopes read
+    std::vector<const CScopeBlock*> scopeTexts_;   // the texts entries' scopes read, a reference each
 };

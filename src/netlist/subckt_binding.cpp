@@ -117,7 +117,7 @@ int EnterLevelNode(CThread& run, const char* name, int level, int number, bool p
     CNetLevel* net = pin ? run.GetNetLevel(level) : nullptr;
     // Only an indexed name is noted: the level's scope was found printable as the name was entered
     // (a scoped name is indexed when its scope and the name are printable).
-    const bool indexed = net && (net->scopeKeyLength == static_cast<int64_t>(net->scope.size())
+    const bool indexed = net && (net->scopeKeyLength == static_cast<int32_t>(net->scope.size())
                                      ? net->scopePrintable && namefold::AllPrintable(name, std::strlen(name))
                                      : CNodeTable::InAlphabet(run.nodes.entries[static_cast<size_t>(index)].Name()));
     if (indexed) {

@@ -149,12 +149,14 @@ TEST_F(LevelTableTest, NestedScopesShareTheirOuterTextAndReadTheirOwn)
     EXPECT_EQ(run.levelTable[10].scope, deep + ".xb.XF");
 }
 
-// A hierarchy has a scope per call: the scope takes 32 bytes in its level record, and a short scope's
-// own text its characters alone. Copies read their own text; a scope extended from itself keeps its
-// old text up to the new part.
-TEST(LevelScope, TakesThirtyTwoBytesAndReadsItsOwnText)
+// A hierarchy has a scope per call: the scope takes 16 bytes in its level record (the record 256),
+// and a short scope's text its characters and a count of references in one block. Copies share the
+// text and read it after the scope they were copied from took another; a scope extended from itself
+// keeps its old text up to the new part.
+TEST(LevelScope, TakesSixteenBytesAndReadsItsOwnText)
 {
-    static_assert(sizeof(CLevelScope) <= 32);
+    static_assert(sizeof(CLevelScope) <= 16);
+    static_assert(sizeof(CNetLevel) <= 256);
     CLevelScope empty;
     EXPECT_TRUE(empty.empty());
     EXPECT_EQ(empty.view(), "");
@@ -163,6 +165,8 @@ TEST(LevelScope, TakesThirtyTwoBytesAndReadsItsOwnText)
     scope.Extend(scope, "X2");
     EXPECT_EQ(scope, "X1.X2");
     CLevelScope copy = scope;
+    EXPECT_EQ(copy.Block(), scope.Block());
+    EXPECT_FALSE(copy.Block()->grows);
     scope.Extend(CLevelScope(), "Y");
     EXPECT_EQ(scope, "Y");
     EXPECT_EQ(copy, "X1.X2");

@@ -81,6 +81,8 @@ TEST(NameFold, HashOfATextFedInPiecesIsTheHashOfTheWhole)
     // The length counts: a name and the same name with a byte more differ.
     EXPECT_NE(namefold::UpperHash("X1.A"), namefold::UpperHash("X1.AA"));
     EXPECT_NE(namefold::UpperHash(""), namefold::UpperHash(std::string(1, '\0')));
+    // Kept in every level record: the pending bytes are counted by the length, not beside it.
+    EXPECT_LE(sizeof(namefold::CUpperHasher), 24u);
 }
 
 } // namespace

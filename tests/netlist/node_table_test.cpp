@@ -162,9 +162,9 @@ TEST_F(NodeTableTest, IndexFindsEveryNameOfADeepScopeInAnyCase)
     EXPECT_EQ(Add("A", 3, -1).index, a);
 }
 
-// A name of a level whose scope is long (a deep chain's) keeps its own part and shares the level's
-// scope text; a short scope's names are whole. Every reader gives the whole name as the name entered
-// whole would give it: the name, its length and first character, any-case comparisons, the index
+// A name of a level whose scope is long (a deep chain's, a text the scopes inside it write behind)
+// keeps its own part and shares the level's scope text, as a short scope's names do. Every reader
+// gives the whole name as the name entered whole would give it: the name, its length and first character, any-case comparisons, the index
 // (whole name, pieces, entered again), a bound pin's name, the node's name with and without its
 // scope, the fallback search by name, and a copy of the table.
 TEST_F(NodeTableTest, NamesOfALongScopeShareItsTextAndReadAsWholeNames)
@@ -174,8 +174,8 @@ TEST_F(NodeTableTest, NamesOfALongScopeShareItsTextAndReadAsWholeNames)
         deep += ".X1";
     run.levelTable[3].scope = deep;
     run.SyncLevelNames(3, 4);
-    ASSERT_NE(run.levelTable[3].scope.SharedText(), nullptr);
-    ASSERT_EQ(run.levelTable[2].scope.SharedText(), nullptr);
+    ASSERT_TRUE(run.levelTable[3].scope.Block()->grows);
+    ASSERT_FALSE(run.levelTable[2].scope.Block()->grows);
     std::string upper = deep + ".MID";
     for (char& c : upper)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -184,10 +184,11 @@ TEST_F(NodeTableTest, NamesOfALongScopeShareItsTextAndReadAsWholeNames)
     const int shortName = Add("MID", 2, 6).index;
     ASSERT_GT(mid, 0);
     const CNodeEntry& entry = run.nodes.entries[static_cast<size_t>(mid)];
-    EXPECT_NE(entry.scope, nullptr);
+    EXPECT_EQ(entry.scope, run.levelTable[3].scope.Block());
     EXPECT_EQ(entry.text, "MID");
-    EXPECT_EQ(run.nodes.entries[static_cast<size_t>(shortName)].scope, nullptr);
-    EXPECT_EQ(run.nodes.entries[static_cast<size_t>(shortName)].text, "X1.MID");
+    EXPECT_EQ(run.nodes.entries[static_cast<size_t>(shortName)].scope, run.levelTable[2].scope.Block());
+    EXPECT_EQ(run.nodes.entries[static_cast<size_t>(shortName)].text, "MID");
+    EXPECT_EQ(run.nodes.Name(shortName), "X1.MID");
 
     EXPECT_EQ(entry.Name(), upper);
     EXPECT_EQ(run.nodes.Name(mid), upper);
@@ -223,6 +224,54 @@ TEST_F(NodeTableTest, NamesOfALongScopeShareItsTextAndReadAsWholeNames)
     EXPECT_EQ(copy.Name(mid), upper);
     EXPECT_EQ(copy.FindName(deep + ".mid"), again);
     EXPECT_EQ(copy.Name(copy.count), "");
+}
+
+// The pins of a call (a short scope, as every call of a tree has) keep their own names and the one
+// scope text of their level, no name of their own as long as the path: the level's text is read by
+// the level, its copies and the node table alike. The names read whole after the level's scope is
+// replaced, after the levels are freed and from a copy of the table that outlives the run's.
+TEST_F(NodeTableTest, NamesOfACallShareItsScopeTextAndOutliveItsLevel)
+{
+    EXPECT_LE(sizeof(CLevelScope), 16u);   // a reference and a length (32 bytes with a text of its own)
+    EXPECT_LE(sizeof(CNodeEntry), 56u);
+    run.levelTable[2].scope = "x1.X22.x3";
+    run.SyncLevelNames(2, 3);
+    const CScopeBlock* text = run.levelTable[2].scope.Block();
+    ASSERT_NE(text, nullptr);
+    ASSERT_FALSE(text->grows);
+    const CLevelScope copy = run.levelTable[2].scope;
+    EXPECT_EQ(copy.Block(), text);
+
+    const int a = Add("a", 2, 5).index;
+    const int b = Add("B", 2, 6).index;
+    const int circuit = Add("A", 1, 7).index;
+    ASSERT_GT(a, 0);
+    ASSERT_GT(b, a);
+    for (const int index : {a, b}) {
+        const CNodeEntry& entry = run.nodes.entries[static_cast<size_t>(index)];
+        EXPECT_EQ(entry.scope, text) << index;
+        EXPECT_EQ(entry.text.size(), 1u) << index;
+        EXPECT_EQ(std::string_view(ScopeChars(entry.scope), entry.scopeLength), "x1.X22.x3") << index;
+    }
+    EXPECT_EQ(run.nodes.entries[static_cast<size_t>(circuit)].scope, nullptr);
+    EXPECT_EQ(run.nodes.Name(a), "X1.X22.X3.A");
+    EXPECT_EQ(run.nodes.entries[static_cast<size_t>(b)].FirstChar(), 'X');
+    EXPECT_EQ(run.nodes.FindName("X1.x22.X3.a"), a);
+    EXPECT_EQ(run.nodes.FindName("X1.X22.X3"), -1);
+    EXPECT_EQ(run.FindNodeIndex("b", 2, -1), b);
+    EXPECT_EQ(Add("A", 2, -1).index, a);
+
+    // The level's scope replaced (a level used again), then every level freed: the names stay.
+    run.levelTable[2].scope = "Y";
+    run.SyncLevelNames(2, 3);
+    EXPECT_EQ(run.nodes.Name(a), "X1.X22.X3.A");
+    run.FreeLevels();
+    EXPECT_EQ(run.nodes.Name(b), "X1.X22.X3.B");
+    auto kept = std::make_unique<CNodeTable>(run.nodes);
+    run.nodes.Clear();
+    EXPECT_EQ(kept->Name(a), "X1.X22.X3.A");
+    EXPECT_EQ(kept->FindName("x1.x22.x3.b"), b);
+    EXPECT_EQ(copy, "x1.X22.x3");
 }
 
 // A chain of calls made as the expansion makes it: each level's scope written by SetLevelScope, which
