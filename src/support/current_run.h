@@ -51,9 +51,9 @@ public:
     // Reports the current case as skipped with the status and text; the status becomes 0 unless it
     // is 15002, 15055 or 15056.
     virtual void SkipCase(int* status, const char* text) = 0;
-    // Records where the message being built comes from, for the circuit's error report.
+    // Records where the message being built comes from, for the circuit's error report; then the
+    // same for a part or a grid text (both null: no element), into place unless it is null.
     virtual void SetMessageSource(const CMessageSource* source) {}
-    // The same for a part or a grid text (both null: no element), into place unless it is null.
     virtual void SetElementMessageSource(CCirObject* part, CCirText* gridText, CJumpLocation* place) {}
     // The run's own floating-point guard state (null: the calling thread's context serves).
     virtual CMathErrorContext* MathErrorContext() { return nullptr; }
