@@ -135,27 +135,40 @@ int CGraphArrays::AllocBuffers(int grow, int oldColumns, int status)
             }
         }
     }
-    writerBuffer_.clear();
-    readerBuffer_.clear();
-    bufferColumns_ = 0;
-    if (status == 0) {
-        writerBuffer_ = AllocBlocks(columnCount);
-        if (columnCount > 0 && writerBuffer_.empty()) {
-            ReportOutOfMemory();
-            status = kStatusAlreadyReported;
-        } else {
-            readerBuffer_ = AllocBlocks(columnCount);
-            if (columnCount > 0 && readerBuffer_.empty()) {
-                writerBuffer_.clear();
-                ReportOutOfMemory();
-                status = kStatusAlreadyReported;
-            } else {
-                bufferColumns_ = columnCount;
-            }
-        }
+    ReleaseFileBuffers();
+    // The file buffers are made with the first page that lives in the file: a store whose pages
+    // all stay in memory holds none (two blocks a column, made at the end of an AC run while its
+    // matrix is still there).
+    const bool filePages =
+        std::any_of(pages_.begin(), pages_.end(), [](const PageEntry& page) { return page.state == kPageInFile; });
+    if (status == 0 && filePages && !MakeFileBuffers()) {
+        ReportOutOfMemory();
+        status = kStatusAlreadyReported;
     }
     writerDirty = 0;
     return status;
+}
+
+bool CGraphArrays::MakeFileBuffers()
+{
+    if (bufferColumns_ == columnCount && writerBuffer_.size() == static_cast<size_t>(columnCount))
+        return true;
+    ReleaseFileBuffers();
+    writerBuffer_ = AllocBlocks(columnCount);
+    readerBuffer_ = writerBuffer_.empty() ? Buffer() : AllocBlocks(columnCount);
+    if (columnCount > 0 && readerBuffer_.empty()) {
+        writerBuffer_.clear();
+        return false;
+    }
+    bufferColumns_ = columnCount;
+    return true;
+}
+
+void CGraphArrays::ReleaseFileBuffers()
+{
+    writerBuffer_.clear();
+    readerBuffer_.clear();
+    bufferColumns_ = 0;
 }
 
 void CGraphArrays::InitPages()
@@ -163,6 +176,7 @@ void CGraphArrays::InitPages()
     // The page table starts again from one page: entries of an earlier run would keep file slots
     // that the new run hands out again from 0.
     pages_.clear();
+    ReleaseFileBuffers();
     writerPage = 0;
     readerPage = 0;
     nextFileSlot = 0;
@@ -298,7 +312,7 @@ int CGraphArrays::AddPage(int side)
             entry.blocks = AllocBlocks(columnCount);
         if (!entry.blocks.empty()) {
             entry.state = kPageInMemory;
-        } else if (pageFileName.empty()) {
+        } else if (pageFileName.empty() || !MakeFileBuffers()) {
             pages_.pop_back();
             sidePage = kStoreFailedPage;
             pagingFailed = 1;
@@ -415,10 +429,8 @@ void CGraphArrays::FreePages()
 {
     pages_.clear();
     pages_.shrink_to_fit();
-    writerBuffer_.clear();
-    readerBuffer_.clear();
+    ReleaseFileBuffers();
     columnCount = 0;
-    bufferColumns_ = 0;
 }
 
 void CGraphArrays::ClosePageFile()

@@ -4,9 +4,10 @@
 // Values live in pages of 4096 points per column (point i is in page i >> 12 at offset i & 4095).
 // Pages are kept in memory while the process has address space to spare (50 MiB and more); once
 // memory is refused, that page and every later one lives in a page file of raw doubles in the
-// temporary folder, read and written through two one-page buffers: one for the writer, one for the
-// reader. A page file slot s starts at byte s * columns * 32768; inside it the 4096 doubles of column
-// 0 come first, then column 1, and so on, as held in memory.
+// temporary folder, read and written through two one-page buffers, one for the writer and one for
+// the reader, made with the first page that goes to the file. A page file slot s starts at byte
+// s * columns * 32768; inside it the 4096 doubles of column 0 come first, then column 1, and so on,
+// as held in memory.
 //
 // Writers fill points in rising index order; readers ask for points that exist or the next one.
 // A side whose page is -1 has failed: its reads give 0.0 and its writes are dropped until InitPages.
@@ -127,6 +128,8 @@ public:
     int PageState(int page) const { return pages_[static_cast<size_t>(page)].state; }
     int PageFileSlot(int page) const { return pages_[static_cast<size_t>(page)].fileSlot; }
     bool PageFileOpen() const { return file_ != nullptr; }
+    // The columns the page-file buffers hold: 0 until a page of the run lives in the file.
+    int FileBufferColumns() const { return bufferColumns_; }
 
 private:
     struct PageEntry {
@@ -144,6 +147,10 @@ private:
     }
     double* BlockAddress(int side, int column, int pointIndex);
     static Buffer AllocBlocks(int count);
+    // The writer's and the reader's buffers for columnCount columns, kept while file pages need
+    // them; false (and none) when memory is refused.
+    bool MakeFileBuffers();
+    void ReleaseFileBuffers();
     void ReportFileFailure(int err);
 
     FILE* file_ = nullptr;

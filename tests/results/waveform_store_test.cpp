@@ -173,6 +173,33 @@ TEST(WaveformStore, OnceMemoryIsRefusedEveryLaterPageGoesToTheFile)
         EXPECT_EQ(*store.ReadValue(0, point), Sample(0, point));
 }
 
+// The page file's buffers (two blocks a column) are made with the first page that goes to the
+// file: a run whose pages stay in memory holds none, and a new run gives them back.
+TEST(WaveformStore, FileBuffersAreMadeWithTheFirstFilePage)
+{
+    g_memoryRequests = 0;
+    g_memoryPages = 2;   // pages 0 and 1 in memory, page 2 refused
+    MemoryProbeScope probe(&MemoryForFirstPages);
+    TempDir dir;
+    CGraphArrays store;
+    PrepareStore(store, 3, dir.Path(), "graph13.tmp");
+    EXPECT_EQ(store.FileBufferColumns(), 0);
+    FillStore(store, 3, 2 * kStorePagePoints);
+    EXPECT_EQ(store.PageState(1), kPageInMemory);
+    EXPECT_EQ(store.FileBufferColumns(), 0);
+    FillStore(store, 3, 3 * kStorePagePoints + 5);
+    ASSERT_EQ(store.PageState(2), kPageInFile);
+    EXPECT_EQ(store.FileBufferColumns(), 3);
+    for (int point = 0; point < 3 * kStorePagePoints + 5; point += 313)
+        EXPECT_EQ(*store.ReadValue(1, point), Sample(1, point)) << point;
+
+    store.InitPages();
+    EXPECT_EQ(store.PageState(0), kPageInMemory);
+    EXPECT_EQ(store.FileBufferColumns(), 0);
+    store.WriteValue(2, 7, 1.5);
+    EXPECT_EQ(*store.ReadValue(2, 7), 1.5);
+}
+
 TEST(WaveformStore, ANewRunStartsItsFileSlotsAgain)
 {
     MemoryProbeScope probe(&NoMemoryProbe);
