@@ -110,23 +110,38 @@ CGraphArrays::Buffer CGraphArrays::AllocBlocks(int count)
     return blocks;
 }
 
-int CGraphArrays::AllocBuffers(int grow, int oldColumns, int status)
+CGraphArrays::Buffer CGraphArrays::UnmadeBlocks(int count)
+{
+    try {
+        return Buffer(static_cast<size_t>(count > 0 ? count : 0));
+    } catch (const std::bad_alloc&) {
+        return Buffer();
+    }
+}
+
+int64_t CGraphArrays::HeldBlocks() const
+{
+    const auto made = [](const Buffer& blocks) {
+        return std::count_if(blocks.begin(), blocks.end(), [](const CStoreBlock& block) { return block != nullptr; });
+    };
+    int64_t count = made(writerBuffer_) + made(readerBuffer_);
+    for (const PageEntry& page : pages_)
+        count += made(page.blocks);
+    return count;
+}
+
+int CGraphArrays::AllocBuffers(int grow, int status)
 {
     if (grow && status == 0) {
         for (PageEntry& page : pages_) {
             if (page.state != kPageInMemory)
                 continue;
-            const size_t from = static_cast<size_t>(oldColumns > 0 ? oldColumns : 0);
+            // The new columns' blocks are made at their first writes.
             bool ok = true;
             try {
                 page.blocks.resize(static_cast<size_t>(columnCount));
             } catch (const std::bad_alloc&) {
                 ok = false;
-            }
-            for (size_t column = from; ok && column < page.blocks.size(); ++column) {
-                if (!page.blocks[column])
-                    page.blocks[column] = NewStoreBlock();
-                ok = page.blocks[column] != nullptr;
             }
             if (!ok) {
                 ReportOutOfMemory();
@@ -202,8 +217,19 @@ double* CGraphArrays::BlockAddress(int side, int column, int pointIndex)
         if (column < bufferColumns_ && static_cast<size_t>(column) < buffer.size())
             block = buffer[static_cast<size_t>(column)].get();
     } else if (entry.state == kPageInMemory) {
-        if (static_cast<size_t>(column) < entry.blocks.size())
-            block = entry.blocks[static_cast<size_t>(column)].get();
+        if (static_cast<size_t>(column) < entry.blocks.size()) {
+            CStoreBlock& held = entry.blocks[static_cast<size_t>(column)];
+            // A column's block is made at its first write: the columns a run never writes (most of
+            // an AC plot's slots) take no memory, and read 0.0.
+            if (!held && side == kStoreWriter) {
+                held = NewStoreBlock();
+                if (!held) {
+                    writerPage = kStoreFailedPage;
+                    pagingFailed = 1;
+                }
+            }
+            block = held.get();
+        }
     }
     return block ? block + (pointIndex & kStorePageMask) : nullptr;
 }
@@ -309,7 +335,7 @@ int CGraphArrays::AddPage(int side)
         entry.blocks = AllocMemoryPage(side);
         // A store without a page file keeps every page in memory while it can get one.
         if (entry.blocks.empty() && pageFileName.empty() && columnCount > 0)
-            entry.blocks = AllocBlocks(columnCount);
+            entry.blocks = UnmadeBlocks(columnCount);
         if (!entry.blocks.empty()) {
             entry.state = kPageInMemory;
         } else if (pageFileName.empty() || !MakeFileBuffers()) {
@@ -338,7 +364,7 @@ std::vector<CStoreBlock> CGraphArrays::AllocMemoryPage(int)
         if (inMemory >= MemoryPageLimit())
             return Buffer();
     }
-    return AllocBlocks(columnCount);
+    return UnmadeBlocks(columnCount);
 }
 
 void CGraphArrays::ReadPage(int side)

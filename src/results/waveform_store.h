@@ -51,10 +51,10 @@ int SetStoreMemoryPageLimit(int pages);
 // The page-file name of a run slot's own store: "<circuit file>_<document store name>_<slot>".
 std::string MakeRunPageFileName(const std::string& circuitFile, const std::string& storeName, int slot);
 
-// One column's block of a page: kStorePagePoints doubles, zero until written. The blocks come
-// zeroed from the C library's calloc, which leaves fresh pages of the process untouched until a
-// value is written into them: a short run's page, and the file buffers of a store that never pages
-// out, cost the memory of what was written, not 32 KB a column.
+// One column's block of a page: kStorePagePoints doubles, zero until written. A memory page makes
+// a column's block at the column's first write, and the page file's buffers are made with the
+// first file page: the columns a run never writes, and a store that never pages out, hold none.
+// The blocks come zeroed from the C library's calloc.
 struct CStoreBlockFree {
     void operator()(double* block) const;
 };
@@ -79,10 +79,10 @@ public:
     // ---- Sizing a run ----
     int32_t columnCount = 0;
     int32_t branchCapacity = 0;
-    // Reallocates the writer and reader buffers for columnCount columns. With grow set and status 0,
-    // the memory pages grow from oldColumns to columnCount (new columns zeroed) first. Returns
-    // status, or 15055 after reporting 15002 when memory runs out.
-    int AllocBuffers(int grow = 0, int oldColumns = 0, int status = 0);
+    // Reallocates the page-file buffers for columnCount columns when the run has file pages (else
+    // none). With grow set and status 0, the memory pages grow to columnCount columns first (the new
+    // ones unwritten, reading 0). Returns status, or 15055 after reporting 15002 when memory runs out.
+    int AllocBuffers(int grow = 0, int status = 0);
     // Resets the page indexes and the file slots, and makes page 0. Clears a failure of the last run.
     void InitPages();
 
@@ -99,7 +99,8 @@ public:
     double* LocateValue(int column, int pointIndex, int side);
     // Appends the page the side asks for; 0 ok, 1 failed.
     int AddPage(int side);
-    // Column blocks of a new memory page; empty when memory is refused.
+    // Column blocks of a new memory page, each made at its column's first write; empty when memory
+    // is refused.
     std::vector<CStoreBlock> AllocMemoryPage(int side);
     // Reads the side's file page into its buffer.
     void ReadPage(int side);
@@ -128,8 +129,9 @@ public:
     int PageState(int page) const { return pages_[static_cast<size_t>(page)].state; }
     int PageFileSlot(int page) const { return pages_[static_cast<size_t>(page)].fileSlot; }
     bool PageFileOpen() const { return file_ != nullptr; }
-    // The columns the page-file buffers hold: 0 until a page of the run lives in the file.
-    int FileBufferColumns() const { return bufferColumns_; }
+    // The blocks the store holds: those of the memory pages' columns written so far, and the
+    // page-file buffers (two a column) once a page of the run lives in the file.
+    int64_t HeldBlocks() const;
 
 private:
     struct PageEntry {
@@ -147,6 +149,9 @@ private:
     }
     double* BlockAddress(int side, int column, int pointIndex);
     static Buffer AllocBlocks(int count);
+    // A memory page's column blocks, none made yet (each at its column's first write); empty when
+    // memory is refused.
+    static Buffer UnmadeBlocks(int count);
     // The writer's and the reader's buffers for columnCount columns, kept while file pages need
     // them; false (and none) when memory is refused.
     bool MakeFileBuffers();

@@ -174,7 +174,8 @@ TEST(WaveformStore, OnceMemoryIsRefusedEveryLaterPageGoesToTheFile)
 }
 
 // The page file's buffers (two blocks a column) are made with the first page that goes to the
-// file: a run whose pages stay in memory holds none, and a new run gives them back.
+// file: a run whose pages stay in memory holds only its pages' blocks, and a new run gives the
+// buffers back.
 TEST(WaveformStore, FileBuffersAreMadeWithTheFirstFilePage)
 {
     g_memoryRequests = 0;
@@ -183,21 +184,52 @@ TEST(WaveformStore, FileBuffersAreMadeWithTheFirstFilePage)
     TempDir dir;
     CGraphArrays store;
     PrepareStore(store, 3, dir.Path(), "graph13.tmp");
-    EXPECT_EQ(store.FileBufferColumns(), 0);
     FillStore(store, 3, 2 * kStorePagePoints);
     EXPECT_EQ(store.PageState(1), kPageInMemory);
-    EXPECT_EQ(store.FileBufferColumns(), 0);
+    EXPECT_EQ(store.HeldBlocks(), 2 * 3);
     FillStore(store, 3, 3 * kStorePagePoints + 5);
     ASSERT_EQ(store.PageState(2), kPageInFile);
-    EXPECT_EQ(store.FileBufferColumns(), 3);
+    EXPECT_EQ(store.HeldBlocks(), 2 * 3 + 2 * 3);
     for (int point = 0; point < 3 * kStorePagePoints + 5; point += 313)
         EXPECT_EQ(*store.ReadValue(1, point), Sample(1, point)) << point;
 
     store.InitPages();
     EXPECT_EQ(store.PageState(0), kPageInMemory);
-    EXPECT_EQ(store.FileBufferColumns(), 0);
+    EXPECT_EQ(store.HeldBlocks(), 0);
     store.WriteValue(2, 7, 1.5);
     EXPECT_EQ(*store.ReadValue(2, 7), 1.5);
+    EXPECT_EQ(store.HeldBlocks(), 1);
+}
+
+// A memory page makes a column's block at the column's first write: the columns a run never
+// writes (an AC plot has eight slots, of which it writes two) hold none and read 0.0, and so do
+// columns added to a store with pages until they are written.
+TEST(WaveformStore, AMemoryPageMakesAColumnsBlockAtItsFirstWrite)
+{
+    MemoryProbeScope probe(&PlentyOfStoreMemory);
+    TempDir dir;
+    CGraphArrays store;
+    PrepareStore(store, 8, dir.Path(), "graph14.tmp");
+    EXPECT_EQ(store.HeldBlocks(), 0);
+    for (int point = 0; point < 1001; ++point) {
+        store.WriteValue(0, point, Sample(0, point));
+        store.WriteValue(1, point, Sample(1, point));
+    }
+    EXPECT_EQ(store.HeldBlocks(), 2);
+    for (const int column : {2, 5, 7}) {
+        EXPECT_EQ(*store.ReadValue(column, 0), 0.0) << column;
+        EXPECT_EQ(*store.ReadValue(column, 1000), 0.0) << column;
+    }
+    EXPECT_EQ(store.HeldBlocks(), 2);
+    EXPECT_EQ(*store.ReadValue(1, 1000), Sample(1, 1000));
+
+    store.columnCount = 10;
+    ASSERT_EQ(store.AllocBuffers(1, 0), 0);
+    EXPECT_EQ(store.HeldBlocks(), 2);
+    EXPECT_EQ(*store.ReadValue(9, 3), 0.0);
+    store.WriteValue(9, 3, -2.0);
+    EXPECT_EQ(*store.ReadValue(9, 3), -2.0);
+    EXPECT_EQ(store.HeldBlocks(), 3);
 }
 
 TEST(WaveformStore, ANewRunStartsItsFileSlotsAgain)
@@ -237,7 +269,7 @@ TEST(WaveformStore, ColumnsAddedToAStoreWithPagesStartAtZero)
     PrepareStore(store, 1, dir.Path(), "graph11.tmp");
     FillStore(store, 1, 10);
     store.columnCount = 3;
-    ASSERT_EQ(store.AllocBuffers(1, 1, 0), 0);
+    ASSERT_EQ(store.AllocBuffers(1, 0), 0);
     EXPECT_EQ(*store.ReadValue(0, 9), Sample(0, 9));
     EXPECT_EQ(*store.ReadValue(2, 9), 0.0);
     store.WriteValue(2, 9, 4.0);
