@@ -173,6 +173,14 @@ TEST(WaveformStore, OnceMemoryIsRefusedEveryLaterPageGoesToTheFile)
         EXPECT_EQ(*store.ReadValue(0, point), Sample(0, point));
 }
 
+// Writes one value, reads it back and checks the blocks the store then holds.
+void WriteAndCountBlocks(CGraphArrays& store, int column, int point, double value, int64_t blocks)
+{
+    store.WriteValue(column, point, value);
+    EXPECT_EQ(*store.ReadValue(column, point), value);
+    EXPECT_EQ(store.HeldBlocks(), blocks);
+}
+
 // The page file's buffers (two blocks a column) are made with the first page that goes to the
 // file: a run whose pages stay in memory holds only its pages' blocks, and a new run gives the
 // buffers back.
@@ -196,9 +204,7 @@ TEST(WaveformStore, FileBuffersAreMadeWithTheFirstFilePage)
     store.InitPages();
     EXPECT_EQ(store.PageState(0), kPageInMemory);
     EXPECT_EQ(store.HeldBlocks(), 0);
-    store.WriteValue(2, 7, 1.5);
-    EXPECT_EQ(*store.ReadValue(2, 7), 1.5);
-    EXPECT_EQ(store.HeldBlocks(), 1);
+    WriteAndCountBlocks(store, 2, 7, 1.5, 1);
 }
 
 // A memory page makes a column's block at the column's first write: the columns a run never
@@ -211,10 +217,7 @@ TEST(WaveformStore, AMemoryPageMakesAColumnsBlockAtItsFirstWrite)
     CGraphArrays store;
     PrepareStore(store, 8, dir.Path(), "graph14.tmp");
     EXPECT_EQ(store.HeldBlocks(), 0);
-    for (int point = 0; point < 1001; ++point) {
-        store.WriteValue(0, point, Sample(0, point));
-        store.WriteValue(1, point, Sample(1, point));
-    }
+    FillStore(store, 2, 1001);
     EXPECT_EQ(store.HeldBlocks(), 2);
     for (const int column : {2, 5, 7}) {
         EXPECT_EQ(*store.ReadValue(column, 0), 0.0) << column;
@@ -227,9 +230,7 @@ TEST(WaveformStore, AMemoryPageMakesAColumnsBlockAtItsFirstWrite)
     ASSERT_EQ(store.AllocBuffers(1, 0), 0);
     EXPECT_EQ(store.HeldBlocks(), 2);
     EXPECT_EQ(*store.ReadValue(9, 3), 0.0);
-    store.WriteValue(9, 3, -2.0);
-    EXPECT_EQ(*store.ReadValue(9, 3), -2.0);
-    EXPECT_EQ(store.HeldBlocks(), 3);
+    WriteAndCountBlocks(store, 9, 3, -2.0, 3);
 }
 
 TEST(WaveformStore, ANewRunStartsItsFileSlotsAgain)
