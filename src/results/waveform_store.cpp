@@ -46,6 +46,17 @@ void ReportOutOfMemory()
     WaitDialog(GetCurrentRunThread(), 0, "E", kStatusOutOfMemory);
 }
 
+// A memory page's column blocks, none made yet (each at its column's first write); empty when
+// memory is refused.
+std::vector<CStoreBlock> UnmadeBlocks(int count)
+{
+    try {
+        return std::vector<CStoreBlock>(static_cast<size_t>(count > 0 ? count : 0));
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+}
+
 } // namespace
 
 AvailableMemoryProbe SetAvailableMemoryProbe(AvailableMemoryProbe probe)
@@ -108,15 +119,6 @@ CGraphArrays::Buffer CGraphArrays::AllocBlocks(int count)
             return Buffer();
     }
     return blocks;
-}
-
-CGraphArrays::Buffer CGraphArrays::UnmadeBlocks(int count)
-{
-    try {
-        return Buffer(static_cast<size_t>(count > 0 ? count : 0));
-    } catch (const std::bad_alloc&) {
-        return Buffer();
-    }
 }
 
 int64_t CGraphArrays::HeldBlocks() const

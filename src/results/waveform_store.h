@@ -4,10 +4,9 @@
 // Values live in pages of 4096 points per column (point i is in page i >> 12 at offset i & 4095).
 // Pages are kept in memory while the process has address space to spare (50 MiB and more); once
 // memory is refused, that page and every later one lives in a page file of raw doubles in the
-// temporary folder, read and written through two one-page buffers, one for the writer and one for
-// the reader, made with the first page that goes to the file. A page file slot s starts at byte
-// s * columns * 32768; inside it the 4096 doubles of column 0 come first, then column 1, and so on,
-// as held in memory.
+// temporary folder, read and written through two one-page buffers (writer, reader) made with the
+// first file page. A page file slot s starts at byte s * columns * 32768; inside it the 4096 doubles
+// of column 0 come first, then column 1, and so on, as held in memory.
 //
 // Writers fill points in rising index order; readers ask for points that exist or the next one.
 // A side whose page is -1 has failed: its reads give 0.0 and its writes are dropped until InitPages.
@@ -51,10 +50,8 @@ int SetStoreMemoryPageLimit(int pages);
 // The page-file name of a run slot's own store: "<circuit file>_<document store name>_<slot>".
 std::string MakeRunPageFileName(const std::string& circuitFile, const std::string& storeName, int slot);
 
-// One column's block of a page: kStorePagePoints doubles, zero until written. A memory page makes
-// a column's block at the column's first write, and the page file's buffers are made with the
-// first file page: the columns a run never writes, and a store that never pages out, hold none.
-// The blocks come zeroed from the C library's calloc.
+// One column's block of a page: kStorePagePoints doubles, zeroed by calloc. A memory page makes a
+// column's block at its first write: the columns a run never writes hold none.
 struct CStoreBlockFree {
     void operator()(double* block) const;
 };
@@ -79,9 +76,8 @@ public:
     // ---- Sizing a run ----
     int32_t columnCount = 0;
     int32_t branchCapacity = 0;
-    // Reallocates the page-file buffers for columnCount columns when the run has file pages (else
-    // none). With grow set and status 0, the memory pages grow to columnCount columns first (the new
-    // ones unwritten, reading 0). Returns status, or 15055 after reporting 15002 when memory runs out.
+    // Remakes the file buffers (when there are file pages) for columnCount columns; with grow and status
+    // 0 the memory pages grow to it first. Returns status, or 15055 after reporting 15002 (no memory).
     int AllocBuffers(int grow = 0, int status = 0);
     // Resets the page indexes and the file slots, and makes page 0. Clears a failure of the last run.
     void InitPages();
@@ -99,8 +95,7 @@ public:
     double* LocateValue(int column, int pointIndex, int side);
     // Appends the page the side asks for; 0 ok, 1 failed.
     int AddPage(int side);
-    // Column blocks of a new memory page, each made at its column's first write; empty when memory
-    // is refused.
+    // Column blocks of a new memory page, each made at its first write; empty when memory is refused.
     std::vector<CStoreBlock> AllocMemoryPage(int side);
     // Reads the side's file page into its buffer.
     void ReadPage(int side);
@@ -129,9 +124,7 @@ public:
     int PageState(int page) const { return pages_[static_cast<size_t>(page)].state; }
     int PageFileSlot(int page) const { return pages_[static_cast<size_t>(page)].fileSlot; }
     bool PageFileOpen() const { return file_ != nullptr; }
-    // The blocks the store holds: those of the memory pages' columns written so far, and the
-    // page-file buffers (two a column) once a page of the run lives in the file.
-    int64_t HeldBlocks() const;
+    int64_t HeldBlocks() const;   // the memory pages' written column blocks, and the file buffers
 
 private:
     struct PageEntry {
@@ -149,12 +142,7 @@ private:
     }
     double* BlockAddress(int side, int column, int pointIndex);
     static Buffer AllocBlocks(int count);
-    // A memory page's column blocks, none made yet (each at its column's first write); empty when
-    // memory is refused.
-    static Buffer UnmadeBlocks(int count);
-    // The writer's and the reader's buffers for columnCount columns, kept while file pages need
-    // them; false (and none) when memory is refused.
-    bool MakeFileBuffers();
+    bool MakeFileBuffers();   // for columnCount columns, while file pages need them; false: refused
     void ReleaseFileBuffers();
     void ReportFileFailure(int err);
 
