@@ -2,18 +2,21 @@
 # Whether two builds of the program write the same outputs for the hierarchy cases of
 # hierarchy_scaling.sh and for the circuits with subcircuits among tests/app/data:
 #
-#   bench/scale/same_outputs.sh BEFORE AFTER [KIND:SIZE...]
+#   bench/scale/same_outputs.sh BEFORE AFTER [KIND:SIZE | FILE.cir ...]
+#   RUN=/A ONLY=1 bench/scale/same_outputs.sh BEFORE AFTER mesh.cir acopamp.cir
 #
 # Each circuit runs once under each program (its folder copied, `ondrix @run.bat` with the line
-# `CIRCUIT /T`), and every file the run wrote is compared byte for byte, except the lines that
-# carry times or dates of the run. Prints one line per circuit ("same" or the files that differ) and
-# exits 1 when any differs.
+# `CIRCUIT /T`; RUN gives another analysis switch, such as /A), and every file the run wrote is
+# compared byte for byte, except the lines that carry times or dates of the run. A FILE.cir argument
+# adds that circuit; ONLY=1 leaves out the circuits of the test data. Prints one line per circuit
+# ("same" or the files that differ) and exits 1 when any differs.
 set -euo pipefail
 before=$(realpath "${1:?usage: same_outputs.sh BEFORE AFTER [KIND:SIZE...]}")
 after=$(realpath "${2:?usage: same_outputs.sh BEFORE AFTER [KIND:SIZE...]}")
 shift 2
 cases=("$@")
 [ ${#cases[@]} -gt 0 ] || cases=(tree:6 flat:6 chain:200 chain:400)
+switch=${RUN:-/T}
 here=$(cd "$(dirname "$0")" && pwd)
 data="$here/../../tests/app/data"
 work=$(mktemp -d)
@@ -22,7 +25,12 @@ trap 'rm -rf "$work"' EXIT
 # The circuits: the generated hierarchies, then every circuit of the test data that calls or
 # defines a subcircuit.
 mkdir -p "$work/gen"
+files=()
 for item in "${cases[@]}"; do
+    if [[ $item == *.cir ]]; then
+        files+=("$(realpath "$item")")
+        continue
+    fi
     kind=${item%%:*}
     size=${item##*:}
     python3 - "$kind" "$size" > "$work/gen/${kind}_${size}.cir" <<'PY'
@@ -48,8 +56,11 @@ print('\n'.join(out))
 PY
 done
 circuits=()
-for file in "$work"/gen/*.cir; do circuits+=("$file"); done
-while IFS= read -r file; do circuits+=("$file"); done < <(grep -rliE '^[[:space:]]*(x|\.subckt)' "$data" --include='*.cir' | sort)
+for file in "$work"/gen/*.cir; do [ -e "$file" ] && circuits+=("$file"); done
+circuits+=("${files[@]}")
+if [ "${ONLY:-0}" != 1 ]; then
+    while IFS= read -r file; do circuits+=("$file"); done < <(grep -rliE '^[[:space:]]*(x|\.subckt)' "$data" --include='*.cir' | sort)
+fi
 
 # The outputs of one run, without the lines that name the run's time.
 run() {
@@ -58,7 +69,7 @@ run() {
     cp -rp "$(dirname "$circuit")/." "$into/"
     find "$into" -type f -exec touch -d 2000-01-01 {} +
     touch "$into/.start"
-    printf '%s /T\n' "$(basename "$circuit")" > "$into/run.bat"
+    printf '%s %s\n' "$(basename "$circuit")" "$switch" > "$into/run.bat"
     (cd "$into" && timeout 120 "$program" @run.bat > "$into/.stdout" 2>&1) || true
     find "$into" -type f -newer "$into/.start" ! -name run.bat | sort
 }

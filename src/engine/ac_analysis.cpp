@@ -19,6 +19,7 @@
 #include "netlist/user_break.h"
 #include "platform/presenter.h"
 #include "solver/run_matrix.h"
+#include "support/heap_pages.h"
 #include "support/math_error.h"
 #include "support/message_text.h"
 #include "support/res_string.h"
@@ -501,7 +502,10 @@ int ACCase(CThread& run, CACSite& site)
         if (!ac.matrix) {
             // The operating point is solved and its values captured: its matrix is not needed
             // again (a new operating point sets one up afresh), and the AC matrix is as large.
+            // Its freed blocks lie between live ones: their pages go back before the AC matrix's
+            // blocks, of another size, take new ones.
             DestroyMatrixAndList(run, state.dcMatrix, state.dcElements);
+            ReleaseFreeHeapPages();
             if ((status = PrepareACMatrix(run)) != kStatusOk)
                 return abort(status);
         }

@@ -374,7 +374,7 @@ int CPlottedData::AllocGraphArrays(int keep, int plotNumber, CRunSizing& sizing)
         return status;
     }
     store.branchCapacity = capacity;
-    return store.AllocBuffers(keep, oldColumns, kStatusOk);
+    return store.AllocBuffers(keep, kStatusOk);
 }
 
 int CPlottedData::ClearRunData(bool dropData)

@@ -46,6 +46,17 @@ void ReportOutOfMemory()
     WaitDialog(GetCurrentRunThread(), 0, "E", kStatusOutOfMemory);
 }
 
+// A memory page's column blocks, none made yet (each at its column's first write); empty when
+// memory is refused.
+std::vector<CStoreBlock> UnmadeBlocks(int count)
+{
+    try {
+        return std::vector<CStoreBlock>(static_cast<size_t>(count > 0 ? count : 0));
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+}
+
 } // namespace
 
 AvailableMemoryProbe SetAvailableMemoryProbe(AvailableMemoryProbe probe)
@@ -110,23 +121,29 @@ CGraphArrays::Buffer CGraphArrays::AllocBlocks(int count)
     return blocks;
 }
 
-int CGraphArrays::AllocBuffers(int grow, int oldColumns, int status)
+int64_t CGraphArrays::HeldBlocks() const
+{
+    const auto made = [](const Buffer& blocks) {
+        return std::count_if(blocks.begin(), blocks.end(), [](const CStoreBlock& block) { return block != nullptr; });
+    };
+    int64_t count = made(writerBuffer_) + made(readerBuffer_);
+    for (const PageEntry& page : pages_)
+        count += made(page.blocks);
+    return count;
+}
+
+int CGraphArrays::AllocBuffers(int grow, int status)
 {
     if (grow && status == 0) {
         for (PageEntry& page : pages_) {
             if (page.state != kPageInMemory)
                 continue;
-            const size_t from = static_cast<size_t>(oldColumns > 0 ? oldColumns : 0);
+            // The new columns' blocks are made at their first writes.
             bool ok = true;
             try {
                 page.blocks.resize(static_cast<size_t>(columnCount));
             } catch (const std::bad_alloc&) {
                 ok = false;
-            }
-            for (size_t column = from; ok && column < page.blocks.size(); ++column) {
-                if (!page.blocks[column])
-                    page.blocks[column] = NewStoreBlock();
-                ok = page.blocks[column] != nullptr;
             }
             if (!ok) {
                 ReportOutOfMemory();
@@ -135,27 +152,40 @@ int CGraphArrays::AllocBuffers(int grow, int oldColumns, int status)
             }
         }
     }
-    writerBuffer_.clear();
-    readerBuffer_.clear();
-    bufferColumns_ = 0;
-    if (status == 0) {
-        writerBuffer_ = AllocBlocks(columnCount);
-        if (columnCount > 0 && writerBuffer_.empty()) {
-            ReportOutOfMemory();
-            status = kStatusAlreadyReported;
-        } else {
-            readerBuffer_ = AllocBlocks(columnCount);
-            if (columnCount > 0 && readerBuffer_.empty()) {
-                writerBuffer_.clear();
-                ReportOutOfMemory();
-                status = kStatusAlreadyReported;
-            } else {
-                bufferColumns_ = columnCount;
-            }
-        }
+    ReleaseFileBuffers();
+    // The file buffers are made with the first page that lives in the file: a store whose pages
+    // all stay in memory holds none (two blocks a column, made at the end of an AC run while its
+    // matrix is still there).
+    const bool filePages =
+        std::any_of(pages_.begin(), pages_.end(), [](const PageEntry& page) { return page.state == kPageInFile; });
+    if (status == 0 && filePages && !MakeFileBuffers()) {
+        ReportOutOfMemory();
+        status = kStatusAlreadyReported;
     }
     writerDirty = 0;
     return status;
+}
+
+bool CGraphArrays::MakeFileBuffers()
+{
+    if (bufferColumns_ == columnCount && writerBuffer_.size() == static_cast<size_t>(columnCount))
+        return true;
+    ReleaseFileBuffers();
+    writerBuffer_ = AllocBlocks(columnCount);
+    readerBuffer_ = writerBuffer_.empty() ? Buffer() : AllocBlocks(columnCount);
+    if (columnCount > 0 && readerBuffer_.empty()) {
+        writerBuffer_.clear();
+        return false;
+    }
+    bufferColumns_ = columnCount;
+    return true;
+}
+
+void CGraphArrays::ReleaseFileBuffers()
+{
+    writerBuffer_.clear();
+    readerBuffer_.clear();
+    bufferColumns_ = 0;
 }
 
 void CGraphArrays::InitPages()
@@ -163,6 +193,7 @@ void CGraphArrays::InitPages()
     // The page table starts again from one page: entries of an earlier run would keep file slots
     // that the new run hands out again from 0.
     pages_.clear();
+    ReleaseFileBuffers();
     writerPage = 0;
     readerPage = 0;
     nextFileSlot = 0;
@@ -188,8 +219,19 @@ double* CGraphArrays::BlockAddress(int side, int column, int pointIndex)
         if (column < bufferColumns_ && static_cast<size_t>(column) < buffer.size())
             block = buffer[static_cast<size_t>(column)].get();
     } else if (entry.state == kPageInMemory) {
-        if (static_cast<size_t>(column) < entry.blocks.size())
-            block = entry.blocks[static_cast<size_t>(column)].get();
+        if (static_cast<size_t>(column) < entry.blocks.size()) {
+            CStoreBlock& held = entry.blocks[static_cast<size_t>(column)];
+            // A column's block is made at its first write: the columns a run never writes (most of
+            // an AC plot's slots) take no memory, and read 0.0.
+            if (!held && side == kStoreWriter) {
+                held = NewStoreBlock();
+                if (!held) {
+                    writerPage = kStoreFailedPage;
+                    pagingFailed = 1;
+                }
+            }
+            block = held.get();
+        }
     }
     return block ? block + (pointIndex & kStorePageMask) : nullptr;
 }
@@ -295,10 +337,10 @@ int CGraphArrays::AddPage(int side)
         entry.blocks = AllocMemoryPage(side);
         // A store without a page file keeps every page in memory while it can get one.
         if (entry.blocks.empty() && pageFileName.empty() && columnCount > 0)
-            entry.blocks = AllocBlocks(columnCount);
+            entry.blocks = UnmadeBlocks(columnCount);
         if (!entry.blocks.empty()) {
             entry.state = kPageInMemory;
-        } else if (pageFileName.empty()) {
+        } else if (pageFileName.empty() || !MakeFileBuffers()) {
             pages_.pop_back();
             sidePage = kStoreFailedPage;
             pagingFailed = 1;
@@ -324,7 +366,7 @@ std::vector<CStoreBlock> CGraphArrays::AllocMemoryPage(int)
         if (inMemory >= MemoryPageLimit())
             return Buffer();
     }
-    return AllocBlocks(columnCount);
+    return UnmadeBlocks(columnCount);
 }
 
 void CGraphArrays::ReadPage(int side)
@@ -415,10 +457,8 @@ void CGraphArrays::FreePages()
 {
     pages_.clear();
     pages_.shrink_to_fit();
-    writerBuffer_.clear();
-    readerBuffer_.clear();
+    ReleaseFileBuffers();
     columnCount = 0;
-    bufferColumns_ = 0;
 }
 
 void CGraphArrays::ClosePageFile()

@@ -4,9 +4,9 @@
 // Values live in pages of 4096 points per column (point i is in page i >> 12 at offset i & 4095).
 // Pages are kept in memory while the process has address space to spare (50 MiB and more); once
 // memory is refused, that page and every later one lives in a page file of raw doubles in the
-// temporary folder, read and written through two one-page buffers: one for the writer, one for the
-// reader. A page file slot s starts at byte s * columns * 32768; inside it the 4096 doubles of column
-// 0 come first, then column 1, and so on, as held in memory.
+// temporary folder, read and written through two one-page buffers (writer, reader) made with the
+// first file page. A page file slot s starts at byte s * columns * 32768; inside it the 4096 doubles
+// of column 0 come first, then column 1, and so on, as held in memory.
 //
 // Writers fill points in rising index order; readers ask for points that exist or the next one.
 // A side whose page is -1 has failed: its reads give 0.0 and its writes are dropped until InitPages.
@@ -50,10 +50,8 @@ int SetStoreMemoryPageLimit(int pages);
 // The page-file name of a run slot's own store: "<circuit file>_<document store name>_<slot>".
 std::string MakeRunPageFileName(const std::string& circuitFile, const std::string& storeName, int slot);
 
-// One column's block of a page: kStorePagePoints doubles, zero until written. The blocks come
-// zeroed from the C library's calloc, which leaves fresh pages of the process untouched until a
-// value is written into them: a short run's page, and the file buffers of a store that never pages
-// out, cost the memory of what was written, not 32 KB a column.
+// One column's block of a page: kStorePagePoints doubles, zeroed by calloc. A memory page makes a
+// column's block at its first write: the columns a run never writes hold none.
 struct CStoreBlockFree {
     void operator()(double* block) const;
 };
@@ -78,10 +76,9 @@ public:
     // ---- Sizing a run ----
     int32_t columnCount = 0;
     int32_t branchCapacity = 0;
-    // Reallocates the writer and reader buffers for columnCount columns. With grow set and status 0,
-    // the memory pages grow from oldColumns to columnCount (new columns zeroed) first. Returns
-    // status, or 15055 after reporting 15002 when memory runs out.
-    int AllocBuffers(int grow = 0, int oldColumns = 0, int status = 0);
+    // Remakes the file buffers (when there are file pages) for columnCount columns; with grow and status
+    // 0 the memory pages grow to it first. Returns status, or 15055 after reporting 15002 (no memory).
+    int AllocBuffers(int grow = 0, int status = 0);
     // Resets the page indexes and the file slots, and makes page 0. Clears a failure of the last run.
     void InitPages();
 
@@ -98,7 +95,7 @@ public:
     double* LocateValue(int column, int pointIndex, int side);
     // Appends the page the side asks for; 0 ok, 1 failed.
     int AddPage(int side);
-    // Column blocks of a new memory page; empty when memory is refused.
+    // Column blocks of a new memory page, each made at its first write; empty when memory is refused.
     std::vector<CStoreBlock> AllocMemoryPage(int side);
     // Reads the side's file page into its buffer.
     void ReadPage(int side);
@@ -127,6 +124,7 @@ public:
     int PageState(int page) const { return pages_[static_cast<size_t>(page)].state; }
     int PageFileSlot(int page) const { return pages_[static_cast<size_t>(page)].fileSlot; }
     bool PageFileOpen() const { return file_ != nullptr; }
+    int64_t HeldBlocks() const;   // the memory pages' written column blocks, and the file buffers
 
 private:
     struct PageEntry {
@@ -144,6 +142,8 @@ private:
     }
     double* BlockAddress(int side, int column, int pointIndex);
     static Buffer AllocBlocks(int count);
+    bool MakeFileBuffers();   // for columnCount columns, while file pages need them; false: refused
+    void ReleaseFileBuffers();
     void ReportFileFailure(int err);
 
     FILE* file_ = nullptr;

@@ -71,14 +71,36 @@ void CSparseMatrix::Partition()
         if (!complexDirect_.empty())
             complexDirect_[step] = 7 * nc - 4 * nm < nm + no;
     }
-    CollectFactorElements();
+    // The arrays serve the real refactorization and solve alone: a partition for complex
+    // arithmetic leaves them out (a large AC matrix would hold a pointer per L element for
+    // nothing), and the real refactorization makes them if it ever comes to this order.
+    if (complex_)
+        ReleaseFactorArrays();
+    else
+        CollectFactorElements();
     partitioned_ = true;
+}
+
+void CSparseMatrix::ReleaseFactorArrays()
+{
+    std::vector<int32_t>().swap(lowerStart_);
+    std::vector<const CSparseElement*>().swap(lowerElements_);
+    std::vector<CIndirectUpdate>().swap(indirectTargets_);
+    indirectTargetsReady_ = false;
+    factorArraysCollected_ = false;
+}
+
+size_t CSparseMatrix::FactorArrayBytes() const
+{
+    return lowerStart_.capacity() * sizeof(int32_t) + lowerElements_.capacity() * sizeof(const CSparseElement*) +
+           indirectTargets_.capacity() * sizeof(CIndirectUpdate);
 }
 
 void CSparseMatrix::CollectFactorElements()
 {
     // The arrays of an earlier order go before the new ones are made.
     std::vector<const CSparseElement*>().swap(lowerElements_);
+    factorArraysCollected_ = true;
     try {
         lowerStart_.assign(static_cast<size_t>(size_) + 2, 0);
         int32_t count = 0;
@@ -147,6 +169,8 @@ int CSparseMatrix::RefactorReal()
     factored_ = false;
     if (!partitioned_)
         Partition();
+    else if (!factorArraysCollected_)
+        CollectFactorElements();   // partitioned for complex arithmetic, which needs no arrays
     if (size_ >= 1) {
         if (!diag_[1] || diag_[1]->real == 0.0)
             return Singular(1);

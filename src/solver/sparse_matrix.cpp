@@ -472,10 +472,7 @@ void CSparseMatrix::StripFills()
     // The factor arrays name the fill-ins: they go now, so that they never stand beside the fill-ins
     // and arrays of the next order.
     partitioned_ = false;
-    std::vector<int32_t>().swap(lowerStart_);
-    std::vector<const CSparseElement*>().swap(lowerElements_);
-    std::vector<CIndirectUpdate>().swap(indirectTargets_);
-    indirectTargetsReady_ = false;
+    ReleaseFactorArrays();
     if (fillinCount_ == 0)
         return;
     elementCount_ -= fillinCount_;

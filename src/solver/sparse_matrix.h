@@ -135,6 +135,10 @@ public:
     int Size() const { return size_; }
     int ExternalSize() const { return extSize_; }
     int ElementCount() const { return elementCount_; }
+    // The bytes of the arrays that the real refactorization and solve read beside the lists (the
+    // factors' elements below the diagonal and the indirect columns' updates); 0 while the present
+    // order has been refactored in complex arithmetic only.
+    size_t FactorArrayBytes() const;
     int FillinCount() const { return fillinCount_; }
     bool NeedsOrdering() const { return needsOrdering_; }
     // Whether an ordering has run on the matrix (its rows are linked since).
@@ -212,6 +216,7 @@ private:
     // Refactorization and solve (sparse_factor.cpp).
     void Partition();
     void CollectFactorElements();
+    void ReleaseFactorArrays();
     void CollectIndirectTargets();
     int RefactorReal();
     int RefactorComplex();
@@ -260,7 +265,8 @@ private:
     // The factors' elements below the diagonal, column by column in the order of their lists, built
     // with the partition: the elimination and the forward substitution read them in order instead
     // of following one link after another, so the loads of an update do not wait on each other.
-    // Empty (the lists serve) when memory was short.
+    // Empty (the lists serve) when memory was short, and for an order refactored in complex
+    // arithmetic only, whose refactorization and solve follow the lists.
     std::vector<int32_t> lowerStart_;
     std::vector<const CSparseElement*> lowerElements_;
     // For the real columns updated indirectly, in the order of the refactorization: each update's
@@ -272,6 +278,9 @@ private:
     };
     std::vector<CIndirectUpdate> indirectTargets_;
     bool indirectTargetsReady_ = false;
+    // The arrays above were made for the present partition (empty when memory was short); a
+    // partition for complex arithmetic makes none.
+    bool factorArraysCollected_ = false;
     std::vector<int> markowitzRow_;
     std::vector<int> markowitzCol_;
     std::vector<int64_t> markowitzProd_;  // two spare entries: 0 and size + 1

@@ -1,4 +1,5 @@
 #include "support/allocation.h"
+#include "support/heap_pages.h"
 
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
@@ -7,6 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -52,6 +56,13 @@ void ReportOutOfMemory(const char* routine, const char* module, int line)
 {
     FreeReserve();
     VerboseLog("out of mem in %s %s %d\n", routine, module, line);
+}
+
+void ReleaseFreeHeapPages()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 void* MyMalloc(size_t n)

@@ -173,6 +173,66 @@ TEST(WaveformStore, OnceMemoryIsRefusedEveryLaterPageGoesToTheFile)
         EXPECT_EQ(*store.ReadValue(0, point), Sample(0, point));
 }
 
+// Writes one value, reads it back and checks the blocks the store then holds.
+void WriteAndCountBlocks(CGraphArrays& store, int column, int point, double value, int64_t blocks)
+{
+    store.WriteValue(column, point, value);
+    EXPECT_EQ(*store.ReadValue(column, point), value);
+    EXPECT_EQ(store.HeldBlocks(), blocks);
+}
+
+// The page file's buffers (two blocks a column) are made with the first page that goes to the
+// file: a run whose pages stay in memory holds only its pages' blocks, and a new run gives the
+// buffers back.
+TEST(WaveformStore, FileBuffersAreMadeWithTheFirstFilePage)
+{
+    g_memoryRequests = 0;
+    g_memoryPages = 2;   // pages 0 and 1 in memory, page 2 refused
+    MemoryProbeScope probe(&MemoryForFirstPages);
+    TempDir dir;
+    CGraphArrays store;
+    PrepareStore(store, 3, dir.Path(), "graph13.tmp");
+    FillStore(store, 3, 2 * kStorePagePoints);
+    EXPECT_EQ(store.PageState(1), kPageInMemory);
+    EXPECT_EQ(store.HeldBlocks(), 2 * 3);
+    FillStore(store, 3, 3 * kStorePagePoints + 5);
+    ASSERT_EQ(store.PageState(2), kPageInFile);
+    EXPECT_EQ(store.HeldBlocks(), 2 * 3 + 2 * 3);
+    for (int point = 0; point < 3 * kStorePagePoints + 5; point += 313)
+        EXPECT_EQ(*store.ReadValue(1, point), Sample(1, point)) << point;
+
+    store.InitPages();
+    EXPECT_EQ(store.PageState(0), kPageInMemory);
+    EXPECT_EQ(store.HeldBlocks(), 0);
+    WriteAndCountBlocks(store, 2, 7, 1.5, 1);
+}
+
+// A memory page makes a column's block at the column's first write: the columns a run never
+// writes (an AC plot has eight slots, of which it writes two) hold none and read 0.0, and so do
+// columns added to a store with pages until they are written.
+TEST(WaveformStore, AMemoryPageMakesAColumnsBlockAtItsFirstWrite)
+{
+    MemoryProbeScope probe(&PlentyOfStoreMemory);
+    TempDir dir;
+    CGraphArrays store;
+    PrepareStore(store, 8, dir.Path(), "graph14.tmp");
+    EXPECT_EQ(store.HeldBlocks(), 0);
+    FillStore(store, 2, 1001);
+    EXPECT_EQ(store.HeldBlocks(), 2);
+    for (const int column : {2, 5, 7}) {
+        EXPECT_EQ(*store.ReadValue(column, 0), 0.0) << column;
+        EXPECT_EQ(*store.ReadValue(column, 1000), 0.0) << column;
+    }
+    EXPECT_EQ(store.HeldBlocks(), 2);
+    EXPECT_EQ(*store.ReadValue(1, 1000), Sample(1, 1000));
+
+    store.columnCount = 10;
+    ASSERT_EQ(store.AllocBuffers(1, 0), 0);
+    EXPECT_EQ(store.HeldBlocks(), 2);
+    EXPECT_EQ(*store.ReadValue(9, 3), 0.0);
+    WriteAndCountBlocks(store, 9, 3, -2.0, 3);
+}
+
 TEST(WaveformStore, ANewRunStartsItsFileSlotsAgain)
 {
     MemoryProbeScope probe(&NoMemoryProbe);
@@ -210,7 +270,7 @@ TEST(WaveformStore, ColumnsAddedToAStoreWithPagesStartAtZero)
     PrepareStore(store, 1, dir.Path(), "graph11.tmp");
     FillStore(store, 1, 10);
     store.columnCount = 3;
-    ASSERT_EQ(store.AllocBuffers(1, 1, 0), 0);
+    ASSERT_EQ(store.AllocBuffers(1, 0), 0);
     EXPECT_EQ(*store.ReadValue(0, 9), Sample(0, 9));
     EXPECT_EQ(*store.ReadValue(2, 9), 0.0);
     store.WriteValue(2, 9, 4.0);

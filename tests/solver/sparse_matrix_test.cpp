@@ -696,6 +696,52 @@ TEST_F(SparseMatrixTest, OrderFoundInRealArithmeticServesComplexRefactorization)
     EXPECT_LT(BackwardError(system, x), 1e-9);
 }
 
+// The arrays of the factors' lower elements serve the real refactorization and solve alone: an
+// order refactored in complex arithmetic holds none (an AC matrix of 400,000 elements would hold
+// 1.6 MB for nothing), one refactored in real arithmetic makes them, and a new order drops them.
+TEST_F(SparseMatrixTest, FactorArraysAreMadeForRealRefactorizationsAlone)
+{
+    const System<double> real = RandomSystem<double>(60, 4, 7);
+    System<Complex> system;
+    system.n = real.n;
+    std::mt19937 random(8);
+    for (const auto& [place, value] : real.entries)
+        system.entries[place] = Complex(value, RandomValue<double>(random, -1.0, 1.0));
+    system.rhs.assign(real.rhs.begin(), real.rhs.end());
+
+    auto matrix = NewMatrix(true);
+    Load(*matrix, system);
+    int status = -1;
+    std::vector<Complex> x = SolveComplex(*matrix, system, &status);   // the ordering
+    ASSERT_EQ(status, 0);
+    ASSERT_GT(matrix->FillinCount(), 0);
+    for (unsigned round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(testing::Message() << "complex refactorization " << round);
+        const System<Complex> changed = Perturbed(system, round);
+        matrix->Clear();
+        Load(*matrix, changed);
+        x = SolveComplex(*matrix, changed, &status);
+        ASSERT_EQ(status, 0);
+        EXPECT_LT(BackwardError(changed, x), 1e-9);
+        EXPECT_EQ(matrix->FactorArrayBytes(), 0u);
+    }
+
+    // The same order in real arithmetic: the refactorization makes the arrays it reads.
+    const Order order = OrderOf(*matrix);
+    matrix->SetReal();
+    matrix->Clear();
+    Load(*matrix, real);
+    const std::vector<double> y = SolveReal(*matrix, real, &status);
+    ASSERT_EQ(status, 0);
+    EXPECT_TRUE(OrderOf(*matrix) == order);
+    EXPECT_LT(BackwardError(real, y), 1e-9);
+    // More than the column starts alone: the lower elements are listed.
+    EXPECT_GT(matrix->FactorArrayBytes(), static_cast<size_t>(real.n + 2) * sizeof(int32_t));
+
+    matrix->StripFills();
+    EXPECT_EQ(matrix->FactorArrayBytes(), 0u);
+}
+
 TEST_F(SparseMatrixTest, NewElementAfterFactorizationOrdersAgain)
 {
     System<double> system = RandomSystem<double>(20, 2, 11);

@@ -1,6 +1,7 @@
 #include "support/document.h"
 #include "out_of_memory_fixture.h"
 #include "support/allocation.h"
+#include "support/heap_pages.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"
 
@@ -11,6 +12,7 @@
 
 #include <memory>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -368,4 +370,57 @@ TEST(CheckedAllocation, ReserveIsHeldOnceAndMarked)
     EXPECT_EQ(ReserveBlock(), block);
     FreeReserve();
     EXPECT_EQ(ReserveBlock(), nullptr);
+}
+
+namespace {
+
+// The process's resident anonymous memory in KB, from /proc/self/status (-1 when unreadable).
+long ResidentAnonymousKb()
+{
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return -1;
+    char line[256];
+    long kb = -1;
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "RssAnon: %ld", &kb) == 1)
+            break;
+    std::fclose(status);
+    return kb;
+}
+
+} // namespace
+
+// Blocks freed between live ones keep their pages until they are given back: 4 MB of 64 KB blocks,
+// each followed by a small block that stays, are freed, and releasing the free heap pages lowers
+// the resident memory by most of them.
+TEST(FreeHeapPages, PagesOfFreedBlocksBetweenLiveOnesGoBack)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps freed blocks in its own quarantine";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the sanitizer's allocator keeps freed blocks in its own quarantine";
+#endif
+#endif
+    constexpr int kBlocks = 64;
+    constexpr size_t kBlockBytes = 64 * 1024;
+    std::vector<void*> large;
+    std::vector<void*> small;
+    for (int i = 0; i < kBlocks; ++i) {
+        large.push_back(MyMalloc(kBlockBytes));
+        small.push_back(MyMalloc(64));
+        ASSERT_NE(large.back(), nullptr);
+        ASSERT_NE(small.back(), nullptr);
+        std::memset(large.back(), 1, kBlockBytes);
+    }
+    for (void* block : large)
+        MyFree(block);
+    const long held = ResidentAnonymousKb();
+    ReleaseFreeHeapPages();
+    const long released = ResidentAnonymousKb();
+    for (void* block : small)
+        MyFree(block);
+    ASSERT_GT(held, 0);
+    EXPECT_GE(held - released, static_cast<long>(kBlocks * kBlockBytes / 1024 / 2));
 }
