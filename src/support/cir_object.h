@@ -4,6 +4,7 @@
 // a device the object keeps, and the kind names are the circuit's attribute table.
 #pragma once
 #include "support/cir_attr.h"
+#include "support/compact_value.h"
 
 #include <cstdint>
 #include <string>
@@ -101,6 +102,15 @@ public:
     int y = 0;
     int nodeNumber = -1;
     bool connected = false;
+    // A ".define" or ".param" statement the arrow keys stepped: its first value ("%g"), around which
+    // the slider's range stays, that value as it was typed (the format of the values written), and
+    // the value the keys left (a value written otherwise makes the next step's value a first one).
+    struct CSliderOrigin {
+        std::string value;
+        std::string typed;
+        std::string written;
+    };
+    CCompactValue<CSliderOrigin> sliderOrigin;
     // ---- circuit file ----
     uint8_t gridSnap = 1;                // the anchor stays on the grid
     std::vector<CKeptKey> keptKeys;      // the keys of its file section the reader does not interpret
