@@ -4,6 +4,7 @@
 // preview lists the pages, turns the sheets, reads its User percentage (1 to 600, else its
 // message and the scale kept), keeps the scales on OK (the file saves them) and puts them back on
 // Cancel; with no page marked File > Print opens the preview and prints nothing.
+#include "background_pixels.h"
 #include "box_answerer.h"
 #include "frame_fixture.h"
 #include "golden_compare.h"
@@ -561,15 +562,7 @@ TEST_F(SchematicPrintTest, PrintBackgroundFillsTheSheetWithThePagesBackground)
     CCirPage* page = window.CircuitDocument().circuit.GetSection(0)->Page(0);
     ASSERT_NE(page, nullptr);
     page->keptKeys.push_back({-1, "Background Color=#500050"});
-    const auto purple = [](const QImage& image) {
-        int count = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
-                const QColor c = image.pixelColor(x, y);
-                count += c.red() > 50 && c.red() < 110 && c.blue() > 50 && c.blue() < 110 && c.green() < 30;
-            }
-        return count;
-    };
+    const auto purple = background_pixels::PurplePixels;
     const auto share = [](const QImage& image, const std::function<bool(QRgb)>& test) {
         int count = 0;
         for (int y = 0; y < image.height(); ++y)
