@@ -209,8 +209,8 @@ void KeepComponentSliderOrigin(CCirRecord& component);
 // statement: each steps its value by percent of the range -value to 3 value around its first value
 // (kept on the text the first time it is stepped, as a component slider's " SLIDER_ORG ", while
 // its value is the one the keys left), printed in the format that first value was typed in, one
-// undo step "Slider change for .define RV to 2K" each. How many changed; why a value could not be stepped (an
-// expression, no number), in why.
+// undo step "Slider change for .define RV to 2K" each. How many changed; why a value could not be
+// stepped (an expression, no number), in why.
 int StepDefineTexts(CCTDoc& doc, const std::vector<CCirText*>& texts, bool up, double percent, std::string* why);
 
 // The Up and Down arrow keys on the selected components (by object id): each one with a component
