@@ -1128,7 +1128,9 @@ int StepDefineTexts(CCTDoc& circuit, const std::vector<CCirText*>& texts, bool u
         // The first value stays on the text while its value is the one the keys left: the range
         // -value to 3 value around it, as a component slider's, and the format it was typed in. A
         // value written otherwise is a first value again.
-        CCirText::CSliderOrigin origin = text->sliderOrigin.Get();
+        CCirText::CSliderOrigin origin;
+        if (!text->sliderOrigin.empty())
+            origin = text->sliderOrigin.front();
         if (origin.value.empty() || origin.written != place.value) {
             char first[64];
             std::snprintf(first, sizeof first, "%g", present);
@@ -1148,13 +1150,13 @@ int StepDefineTexts(CCTDoc& circuit, const std::vector<CCirText*>& texts, bool u
             continue;
         const std::string action = "Slider change for " + TrimmedText(place.head) + " to " + printed;
         // What an undo of the step gives back keeps the first value too.
-        text->sliderOrigin.Edit() = origin;
+        text->sliderOrigin.assign(1, origin);
         if (!RewriteStatementValue(*doc, place, printed, action.c_str())) {
             if (why)
                 *why = "The slider could not change " + symbol + ".";
             continue;
         }
-        text->sliderOrigin.Edit().written = printed;
+        text->sliderOrigin.front().written = printed;
         ++changed;
     }
     return changed;

@@ -4,7 +4,6 @@
 // a device the object keeps, and the kind names are the circuit's attribute table.
 #pragma once
 #include "support/cir_attr.h"
-#include "support/compact_value.h"
 
 #include <cstdint>
 #include <string>
@@ -100,7 +99,7 @@ public:
     int nodeNumber = -1;
     bool connected = false;
     struct CSliderOrigin { std::string value, typed, written; };   // first ("%g"), as typed; last left
-    CCompactValue<CSliderOrigin> sliderOrigin;   // of a .define/.param text the arrow keys stepped
+    std::vector<CSliderOrigin> sliderOrigin;   // one for a .define/.param text the arrow keys stepped
     // ---- circuit file ----
     uint8_t gridSnap = 1;                // the anchor stays on the grid
     std::vector<CKeptKey> keptKeys;      // the keys of its file section the reader does not interpret

@@ -686,7 +686,8 @@ TEST_F(StatementSlider, ADefineTextsRangeStaysOnItsFirstValue)
     EXPECT_EQ(DefineText()->text, ".DEFINE RV 1.4K");
     ASSERT_EQ(StepDefineTexts(doc, {DefineText()}, true, 10.0, &why), 1);
     EXPECT_EQ(DefineText()->text, ".DEFINE RV 1.8K");
-    EXPECT_EQ(DefineText()->sliderOrigin.Get().value, "1000");
+    ASSERT_EQ(DefineText()->sliderOrigin.size(), 1u);
+    EXPECT_EQ(DefineText()->sliderOrigin.front().value, "1000");
     // A value written otherwise (the text edited to 5K) is a first value again: steps of 2K.
     DefineText()->text = ".DEFINE RV 5K";
     ASSERT_EQ(StepDefineTexts(doc, {DefineText()}, true, 10.0, &why), 1);
