@@ -3,6 +3,7 @@
 #include "circuit/circuit_doc.h"
 #include "digital/path_delay.h"
 #include "digital/path_report.h"
+#include "netlist/digital_primitives.h"
 #include "netlist/generation_steps.h"
 #include "netlist/node_classes.h"
 #include "netlist/run_object.h"
@@ -12,8 +13,7 @@
 #include <strings.h>
 
 #include <cstdio>
-#include <functional>
-#include <map>
+#include <set>
 #include <utility>
 
 namespace path_delay_list {
@@ -39,43 +39,113 @@ std::string PartOfDevice(const std::string& device)
     return bracket == std::string::npos ? device : device.substr(0, bracket);
 }
 
-// The wires of the page that join from to to: a depth-first walk over the wires from one place to
-// the other, each wire visited once; the chain found is added to items. Whether one was found.
-bool JoinPlaces(const std::vector<const CCirRecord*>& wires, Place from, Place to,
-                std::unordered_set<const void*>& items)
+// What a walk over a page's wiring can follow: the wires of its nets, and the buses with the bus
+// wires between their ends.
+struct CPageWiring {
+    std::vector<const CCirRecord*> wires;      // the wires of nets
+    std::vector<const CCirRecord*> busWires;   // the wires that join bus ends
+    std::vector<const CCirRecord*> buses;
+};
+
+CPageWiring WiringOfPage(const CCircuit& circuit, int section, int page)
+{
+    CPageWiring wiring;
+    for (CLinkNode* link = circuit.objectList.head; link; link = link->next) {
+        const CCirRecord* object = ObjectOfNode(link);
+        if (!object || !object->Drawn() || object->section != section || object->page != page)
+            continue;
+        if (object->kind == kObjWire && object->pinPoints.size() >= 2)
+            (object->BusData().number != 0 ? wiring.busWires : wiring.wires).push_back(object);
+        else if (object->kind == kObjBus)
+            wiring.buses.push_back(object);
+    }
+    return wiring;
+}
+
+// Where a walk stands: a place on a net (no line), or a place on the bus wires of a bus group
+// carrying the bus line of that name.
+struct CWalkPlace {
+    Place place;
+    std::string line;
+    bool operator<(const CWalkPlace& other) const
+    {
+        return place != other.place ? place < other.place : line < other.line;
+    }
+};
+
+// The steps a walk can take from where it stands, each with the wire it goes along (null for a
+// step into or out of a bus). On a net: along a wire that ends there, or into a bus whose line
+// stands there. On a bus group: along a bus wire that ends there, or out of a bus whose end stands
+// there at each line of the same name (any case).
+std::vector<std::pair<const CCirRecord*, CWalkPlace>> StepsFrom(const CPageWiring& wiring, const CWalkPlace& at)
+{
+    std::vector<std::pair<const CCirRecord*, CWalkPlace>> steps;
+    const std::vector<const CCirRecord*>& wires = at.line.empty() ? wiring.wires : wiring.busWires;
+    for (const CCirRecord* wire : wires) {
+        const Place a{wire->pinPoints[0].x, wire->pinPoints[0].y};
+        const Place b{wire->pinPoints[1].x, wire->pinPoints[1].y};
+        if (a == at.place || b == at.place)
+            steps.push_back({wire, {a == at.place ? b : a, at.line}});
+    }
+    for (const CCirRecord* bus : wiring.buses) {
+        const CCirRecord::CBusData& data = bus->BusData();
+        const Place end{data.anchor.x, data.anchor.y};
+        for (size_t member = 0; member < bus->pinPoints.size() && member < data.members.size(); ++member) {
+            const Place pin{bus->pinPoints[member].x, bus->pinPoints[member].y};
+            if (at.line.empty() && pin == at.place && !data.members[member].empty())
+                steps.push_back({nullptr, {end, data.members[member]}});
+            else if (!at.line.empty() && end == at.place && strcasecmp(data.members[member].c_str(), at.line.c_str()) == 0)
+                steps.push_back({nullptr, {pin, ""}});
+        }
+    }
+    return steps;
+}
+
+// The wires of the page that join from to to: a depth-first walk from one place to the other over
+// the wires and, through the buses, the bus wires, each place visited once; the wires of the chain
+// found are added to items. Whether one was found.
+bool JoinPlaces(const CPageWiring& wiring, Place from, Place to, std::unordered_set<const void*>& items)
 {
     if (from == to)
         return true;
-    std::vector<uint8_t> visited(wires.size(), 0);
-    std::vector<size_t> chain;
-    const std::function<bool(Place)> walk = [&](Place at) {
-        for (size_t w = 0; w < wires.size(); ++w) {
-            if (visited[w])
-                continue;
-            const CCirRecord& wire = *wires[w];
-            const Place a{wire.pinPoints[0].x, wire.pinPoints[0].y};
-            const Place b{wire.pinPoints[1].x, wire.pinPoints[1].y};
-            if (a != at && b != at)
-                continue;
-            visited[w] = 1;
-            chain.push_back(w);
-            const Place next = a == at ? b : a;
-            if (next == to || walk(next))
-                return true;
-            chain.pop_back();
-        }
-        return false;
+    struct CFrame {
+        std::vector<std::pair<const CCirRecord*, CWalkPlace>> steps;
+        size_t next = 0;
+        const CCirRecord* came = nullptr;   // the wire the walk came along
     };
-    if (!walk(from))
-        return false;
-    for (const size_t w : chain)
-        items.insert(wires[w]);
-    return true;
+    std::set<CWalkPlace> visited{{from, ""}};
+    std::vector<CFrame> chain;
+    chain.push_back({StepsFrom(wiring, {from, ""}), 0, nullptr});
+    while (!chain.empty()) {
+        CFrame& frame = chain.back();
+        if (frame.next == frame.steps.size()) {
+            chain.pop_back();
+            continue;
+        }
+        const auto [wire, next] = frame.steps[frame.next++];
+        if (!visited.insert(next).second)
+            continue;
+        if (next.line.empty() && next.place == to) {
+            for (const CFrame& passed : chain)
+                if (passed.came)
+                    items.insert(passed.came);
+            if (wire)
+                items.insert(wire);
+            return true;
+        }
+        chain.push_back({StepsFrom(wiring, next), 0, wire});
+    }
+    return false;
 }
 
 } // namespace path_delay_list
 
 using namespace path_delay_list;
+
+bool IsPathGate(const CCirRecord& part)
+{
+    return part.kind == kObjComponent && IsDrawnDigitalPrimitive(part);
+}
 
 CSchematicPathList::CSchematicPathList() = default;
 
@@ -188,17 +258,11 @@ std::unordered_set<const void*> CSchematicPathList::HighlightOf(size_t row) cons
         const CCirRecord* to = parts[k + 1];
         if (!from || !to || from->page != to->page)
             continue;
-        std::vector<const CCirRecord*> wires;
-        for (CLinkNode* link = doc_->circuit.objectList.head; link; link = link->next) {
-            const CCirRecord* wire = ObjectOfNode(link);
-            if (wire && wire->kind == kObjWire && wire->Drawn() && wire->section == from->section &&
-                wire->page == from->page && wire->pinPoints.size() >= 2)
-                wires.push_back(wire);
-        }
+        const CPageWiring wiring = WiringOfPage(doc_->circuit, from->section, from->page);
         for (const int32_t node : list_->Simulator().Device(path.devices[k]).outputs)
             for (const Place& start : PinPlacesOnNode(*from, node))
                 for (const Place& end : PinPlacesOnNode(*to, node))
-                    JoinPlaces(wires, start, end, items);
+                    JoinPlaces(wiring, start, end, items);
     }
     return items;
 }

@@ -1,8 +1,8 @@
 // The path-delay list of a schematic circuit as its window shows it: the netlist of a section
 // generated for path analysis (no analysis runs), the digital paths of the circuit, of one part or
 // between two parts (digital/path_report.h), their rows as the list shows them, and for each path
-// what the schematic highlights: the drawn parts of its devices and the wires that join, on each
-// page, an output pin of one part to the pin of the next part on that net.
+// what the schematic highlights: the drawn parts of its devices and the wires (and bus wires) that
+// join, on each page, an output pin of one part to the pin of the next part on that net.
 //
 // While a list exists the circuit's main run holds the tables built for it; they are released when
 // the list goes.
@@ -31,6 +31,10 @@ struct CPathListRow {
     std::string highToLow;
 };
 
+// Whether a part is one the modes Point to End Paths and Point to Point Paths take: a gate, a
+// part of a digital primitive's kind.
+bool IsPathGate(const CCirRecord& part);
+
 class CSchematicPathList {
 public:
     CSchematicPathList();
@@ -55,7 +59,9 @@ public:
     // What the schematic highlights for the row: the drawn parts of its devices, and for every
     // consecutive pair and every output node of the first, the wires of the page that join that
     // node's pin on the first part to its pin on the second (a depth-first walk from one pin's
-    // place to the other's over the wires, each visited once). Empty for a row out of range.
+    // place to the other's over the wires and, into a bus at one of its lines and out of the buses
+    // of its group at the lines of that name, the bus wires; each place visited once). Empty for a
+    // row out of range.
     std::unordered_set<const void*> HighlightOf(size_t row) const;
     // The drawn part of a device of the row's path at position (0 the start); null when the path
     // has no drawn part there.

@@ -1125,24 +1125,38 @@ int StepDefineTexts(CCTDoc& circuit, const std::vector<CCirText*>& texts, bool u
             continue;
         }
         place.text = text;
-        // The range -value to 3 value around the present value, as a component slider's.
+        // The first value stays on the text while its value is the one the keys left: the range
+        // -value to 3 value around it, as a component slider's, and the format it was typed in. A
+        // value written otherwise is a first value again.
+        CCirText::CSliderOrigin origin;
+        if (!text->sliderOrigin.empty())
+            origin = text->sliderOrigin.front();
+        if (origin.value.empty() || origin.written != place.value) {
+            char first[64];
+            std::snprintf(first, sizeof first, "%g", present);
+            origin = {first, place.value, place.value};
+        }
+        const double base = StrToValue(origin.value.c_str(), &error, nullptr, nullptr);
         CSliderRange range;
-        range.min = -present;
-        range.max = 3.0 * present;
+        range.min = -base;
+        range.max = 3.0 * base;
         if (range.min > range.max)
             std::swap(range.min, range.max);
         if (range.min == range.max)
             range.max = range.min + 1.0;
         const double step = ComponentSliderStep(range, percent);
-        const std::string printed = PrintInFormatOf(place.value, present + (up ? step : -step));
+        const std::string printed = PrintInFormatOf(origin.typed, present + (up ? step : -step));
         if (printed == place.value)
             continue;
         const std::string action = "Slider change for " + TrimmedText(place.head) + " to " + printed;
+        // What an undo of the step gives back keeps the first value too.
+        text->sliderOrigin.assign(1, origin);
         if (!RewriteStatementValue(*doc, place, printed, action.c_str())) {
             if (why)
                 *why = "The slider could not change " + symbol + ".";
             continue;
         }
+        text->sliderOrigin.front().written = printed;
         ++changed;
     }
     return changed;

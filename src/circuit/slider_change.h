@@ -206,10 +206,11 @@ CSliderChange ApplyComponentSliderChange(CCTDoc& doc, CCirRecord& component, dou
 void KeepComponentSliderOrigin(CCirRecord& component);
 
 // The Up and Down arrow keys on the selected grid texts that hold a ".define" or ".param"
-// statement: each steps its value by percent of the range -value to 3 value (the component
-// sliders' range around its present value), printed in the format it was typed in, one undo step
-// "Slider change for .define RV to 2K" each. How many changed; why a value could not be stepped (an
-// expression, no number), in why.
+// statement: each steps its value by percent of the range -value to 3 value around its first value
+// (kept on the text the first time it is stepped, as a component slider's " SLIDER_ORG ", while
+// its value is the one the keys left), printed in the format that first value was typed in, one
+// undo step "Slider change for .define RV to 2K" each. How many changed; why a value could not be
+// stepped (an expression, no number), in why.
 int StepDefineTexts(CCTDoc& doc, const std::vector<CCirText*>& texts, bool up, double percent, std::string* why);
 
 // The Up and Down arrow keys on the selected components (by object id): each one with a component

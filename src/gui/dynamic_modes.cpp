@@ -87,7 +87,7 @@ int UpdateDynamicAnalysis(CCTDoc& doc, bool stepped)
         for (size_t i = 0; i < heldFlags.size(); ++i)
             mode->stepEntries[i].flags = heldFlags[i];
     // A failed run leaves no values; its banner would tell of them.
-    ShowDynamicValues(doc, status != kStatusOk);
+    ShowDynamicValues(doc, status != kStatusOk || WorkspaceState().dynamicMode.leaving);
     GetPresenter().SetStatusText(prompt.c_str());
     refreshing = false;
     return status;
@@ -275,9 +275,19 @@ void CDynamicModes::Stop()
         return;
     // The mode's slider windows go with it (their sliders stay in the circuit).
     frame_.Sliders().CloseAll();
+    // Dynamic AC leaves DC values: every schematic computes its operating point once more, as
+    // Dynamic DC would, and keeps them shown after the mode.
+    const bool fromAc = Mode() == kDynamicAc;
+    if (fromAc) {
+        WorkspaceState().dynamicMode.mode = kDynamicDc;
+        WorkspaceState().dynamicMode.leaving = true;
+        RefreshViews();
+        WorkspaceState().dynamicMode.leaving = false;
+    }
     StopDynamicMode();
     for (CCTDoc* doc : SchematicDocuments()) {
-        ClearShownValues(*doc);
+        if (!fromAc)
+            ClearShownValues(*doc);
         PlaceDynamicBanner(*doc, "", {});
         doc->Notify(RunValuesChange());
     }

@@ -8,8 +8,8 @@
 //   Analysis > Dynamic AC / Dynamic DC -> CDynamicModes::Start: the mode on, its menu, its timer,
 //       every schematic with a window runs (UpdateDynamicAnalysis), the limits dialog opens
 //   an edit of a schematic (CRunValuesFollower, gui/shown_values.h) -> UpdateDynamicAnalysis
-//   the command again, the other mode or E&xit Analysis -> CDynamicModes::Stop: the values and the
-//       banners go, the menu and the timer too
+//   the command again, the other mode or E&xit Analysis -> CDynamicModes::Stop: the banners go,
+//       the menu and the timer too; Dynamic AC leaves the DC values of a last run, Dynamic DC none
 #pragma once
 #include "support/doc_change.h"
 
@@ -91,7 +91,9 @@ public:
     // dialog opens over the top schematic once its values are shown. 0 or the status of the top
     // circuit's run.
     int Start(int command, bool openLimits = true);
-    // Leaves the mode that is on: every schematic loses its values and its banner.
+    // Leaves the mode that is on: every schematic loses its banner, and the values of Dynamic DC;
+    // Dynamic AC leaves the DC values of one last operating point (computed as Dynamic DC computes
+    // it, with no banner), which stay until the next edit.
     void Stop();
     // The limits dialog of the mode on the top schematic circuit (modal); OK shows the values of
     // the settings it leaves.

@@ -40,13 +40,14 @@ CPathDelayDlg* current = nullptr;
 const CCTDoc* pendingDoc = nullptr;
 const CCirRecord* pendingPart = nullptr;
 
-// The drawn part of the document at the address; null when the item is none.
-const CCirRecord* PartAt(const CCTDoc& doc, const void* item)
+// The drawn gate of the document at the address (a part of a digital primitive's kind: the parts
+// paths run through); null when the item is none.
+const CCirRecord* GateAt(const CCTDoc& doc, const void* item)
 {
     for (CLinkNode* link = doc.circuit.objectList.head; link && item; link = link->next) {
         const CCirRecord* record = ObjectOfNode(link);
         if (record == item && record->kind == kObjComponent && record->Drawn())
-            return record;
+            return IsPathGate(*record) ? record : nullptr;
     }
     return nullptr;
 }
@@ -147,14 +148,14 @@ void PathModeClick(CCirView& view, QPoint docPoint)
     CCirFrame* window = WindowOf(&view);
     if (!doc || !window || WorkspaceState().currentAnalysis || WorkspaceState().dynamicMode.mode >= 0)
         return;
-    const CCirRecord* part = PartAt(*doc, view.ItemAt(docPoint));
+    const CCirRecord* part = GateAt(*doc, view.ItemAt(docPoint));
     if (!part)
         return;
     if (doc->mode == kCmdPointToEndPaths) {
         CPathDelayDlg::Open(*window, view.Section(), part, nullptr);
         return;
     }
-    if (pendingDoc != doc || !PartAt(*doc, pendingPart)) {
+    if (pendingDoc != doc || !GateAt(*doc, pendingPart)) {
         pendingDoc = doc;
         pendingPart = part;
         return;

@@ -4,15 +4,16 @@
 // schematic, and the list printed.
 //
 //   Options > Show All Paths -> every path; the modes Point to End Paths and Point to Point Paths:
-//   a click on a digital part -> its paths, a click on a second part -> the paths between the two.
+//   a click on a gate -> its paths, a click on a second gate -> the paths between the two.
 //
 // The dialog is modeless and only one exists: opening it again brings the open one to the top.
 // While it is open the first ten menus of the main menu bar are greyed and the schematic takes no
-// clicks; its parts and wires of the chosen row's path paint in the highlight colour (the page's
-// Node Highlight colour until "Color..." chooses one). "Print" prints the list (the print dialog,
-// then the pages; a PDF file "<circuit>_Paths.pdf" beside the circuit when no printer is
-// installed): each page "Page %-2d  %s" with the circuit's name, the column titles, then the rows,
-// a path wider than its column broken at the last blank that fits. "&Close" (and the close box)
+// clicks; the parts of the chosen row's path and the wires between them (bus wires too, where the
+// way runs through buses) paint in the highlight colour (the page's Node Highlight colour until
+// "Color..." chooses one). "Print" prints the list (the print dialog, then the pages; a PDF file
+// "<circuit>_Paths.pdf" beside the circuit when no printer is installed): each page "Page %-2d  %s"
+// with the circuit's name, the column titles, then the rows, a path wider than its column broken
+// at the last blank that fits. "&Close" (and the close box)
 // keeps the dialog's place ("DigitalTrace") and frees the list and the run's tables; the circuit's
 // window closing closes the dialog first.
 #pragma once
@@ -114,9 +115,10 @@ private:
 };
 
 // A click of the modes Point to End Paths and Point to Point Paths on the view's page at the
-// document point: a part hit opens the dialog with its paths (Point to End Paths), or is
-// remembered and with the next part hit the dialog shows the paths between the two (Point to Point
-// Paths). Nothing while an analysis window is open or the click hits no part.
+// document point: a gate hit (a part of a digital primitive's kind) opens the dialog with its
+// paths (Point to End Paths), or is remembered and with the next gate hit the dialog shows the
+// paths between the two (Point to Point Paths). Nothing while an analysis window is open or the
+// click hits no gate (an analog part among them).
 class CCirView;
 void PathModeClick(CCirView& view, QPoint docPoint);
 

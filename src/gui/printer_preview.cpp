@@ -244,7 +244,7 @@ void CLayoutPrintPages::DrawSheet(QPainter& painter, const QRect& sheet, QSize p
             view->PaintWith(painter, printed, PrinterSettings().grayScale, PrinterSettings().blackAndWhite, true);
         } else {
             // A drawing page maps its sheet onto the rectangle itself, as the schematic's preview
-            // does; the paper is white under it, as under a plot.
+            // does: on white paper, which "Print Background" fills with the page's background.
             painter.fillRect(QRect(QPoint(0, 0), rect.size()), Qt::white);
             PaintSchematicTile(painter, *circuit, item.section, item.page, rect.size());
         }

@@ -359,7 +359,11 @@ void circuit_paint(CCirPaintContext& ctx, CCirPaintState& state, const CPaintOpt
         invert_if_same_color(colors.background, state.selectionColor);
         invert_if_same_color(colors.background, state.anchorColor);
         invert_if_same_color(colors.background, state.selectBoxColor);
-        state.eraseColor = state.drawMode == kDrawXor ? 0xFFFFFF : colors.background;
+        // What erases is the background the page is drawn on: white paper on printed sheets and
+        // their previews unless "Print Background" fills them.
+        state.eraseColor = state.drawMode == kDrawXor ? 0xFFFFFF
+                           : UseColor(*target)        ? target->MapColor(colors.background, false)
+                                                      : 0xFFFFFF;
         painter.setFont(SchematicTextFont());
         painter.setBackgroundMode(Qt::TransparentMode);
         if (state.drawMode == kDrawXor)

@@ -197,8 +197,14 @@ void CCirView::PaintPrinted(QPainter& painter, QSize area, int sheetWidth, int s
     if (!document_ || area.isEmpty() || sheetWidth <= 0 || sheetHeight <= 0)
         return;
     CDrawContext dc(&painter);
+    // A printed sheet, or its picture in a preview: the paper stays white unless "Print
+    // Background" asks for the page's background colour.
+    dc.preview = true;
+    const uint32_t background = PageColorsOf(*document_->circuit.GetSection(section_)->Page(page_)).background;
     if (grey || blackAndWhite)
-        dc.SetDrawFlags(grey, blackAndWhite, false, PageColorsOf(*document_->circuit.GetSection(section_)->Page(page_)).background);
+        dc.SetDrawFlags(grey, blackAndWhite, false, background);
+    if (UseColor(dc))
+        dc.FillRect(QRect(QPoint(0, 0), area), dc.MapColor(background, false));
     CCirPaintContext ctx;
     ctx.Init(&dc, &document_->circuit, section_, page_);
     ctx.document = document_;

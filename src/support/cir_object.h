@@ -88,19 +88,18 @@ public:
     int level = 1;
     int sourceIndex = -1;   // index in the source-file table, -1 none
     // Where the text stands and how it is made: a new grid text has both placement words 1.
-    int section = 0;
-    int page = 0;
-    int placement1 = 1;
-    int placement2 = 1;
+    int section = 0, page = 0;
+    int placement1 = 1, placement2 = 1;
     int flags = 0;          // 1 flag object, 2 names a node, 4 refers to an instance pin, 0x80 keeps its name
     int style = 0;          // text style, taken from the page it is created on
     int originTag = -1;     // the origin tag of the run that created it (netlist/source_files.h index)
     uint8_t disabled = 0;
     // Schematic texts: position in pixels, the node a node-name text names (-1 none).
-    int x = 0;
-    int y = 0;
+    int x = 0, y = 0;
     int nodeNumber = -1;
     bool connected = false;
+    struct CSliderOrigin { std::string value, typed, written; };   // first ("%g"), as typed; last left
+    std::vector<CSliderOrigin> sliderOrigin;   // one for a .define/.param text the arrow keys stepped
     // ---- circuit file ----
     uint8_t gridSnap = 1;                // the anchor stays on the grid
     std::vector<CKeptKey> keptKeys;      // the keys of its file section the reader does not interpret

@@ -16,6 +16,7 @@ class CCTDoc;
 struct CDynamicModeState {
     int mode = -1;
     int hold[2] = {0, 0};
+    bool leaving = false;   // Dynamic AC is being left: its last refresh shows DC values, with no banner
     std::string sliderStepDefault;   // the "Slider Percentage Step Size" preference
     bool Running() const { return mode >= 0 && !hold[0] && !hold[1]; }
 };

@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -639,6 +640,60 @@ TEST_F(StatementSlider, TheArrowKeysStepDefineAndParamTexts)
     EXPECT_EQ(why, "The value \"{2*RA}\" of RV is an expression: a slider changes a number only.");
     EXPECT_EQ(DefineText()->text, ".DEFINE RV {2*RA}");
     EXPECT_EQ(doc.UndoRecord(), nullptr);
+}
+
+// The range of a stepped .define or .param text stays on its first value, as a component
+// slider's: each step is 10 % of -first to 3 first (not of the value it has come to), the values
+// written in the format the first one was typed in; Undo keeps the first value on the text, so
+// the steps after it are those of the same range; a value written otherwise is a first value again.
+TEST_F(StatementSlider, ADefineTextsRangeStaysOnItsFirstValue)
+{
+    const struct {
+        const char* text;
+        std::vector<bool> keys;   // true Up, false Down
+        std::vector<const char*> stepped;
+    } cases[] = {
+        // 1K: steps of 400 (from 1.4K a range around the present value would step by 560).
+        {".DEFINE RV 1K", {true, true, false, false, false}, {"1.4K", "1.8K", "1.4K", "1K", "600"}},
+        {".param GAIN = 2.5", {true, true}, {"3.5", "4.5"}},
+        {".DEFINE IS 1e-14", {true, true}, {"1.4e-14", "1.8e-14"}},
+        // -2: the range -2 ... 6 turned round, steps of 0.8.
+        {".DEFINE VB -2", {true, true}, {"-1.2", "-.4"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        CCirText* text = DefineText();
+        ASSERT_NE(text, nullptr);
+        text->text = c.text;
+        const std::string head = std::string(c.text).substr(0, std::string(c.text).rfind(' ') + 1);
+        for (size_t k = 0; k < c.keys.size(); ++k) {
+            std::string why;
+            ASSERT_EQ(StepDefineTexts(doc, {DefineText()}, c.keys[k], 10.0, &why), 1) << k;
+            EXPECT_EQ(why, "");
+            EXPECT_EQ(DefineText()->text, head + c.stepped[k]) << k;
+        }
+        while (doc.UndoRecord())
+            doc.UndoStep();
+        EXPECT_EQ(DefineText()->text, c.text);
+    }
+    // Undo took the steps back, not the first value: 1K + 400 + 400 from the first step on again.
+    CCirText* text = DefineText();
+    text->text = ".DEFINE RV 1K";
+    std::string why;
+    ASSERT_EQ(StepDefineTexts(doc, {text}, true, 10.0, &why), 1);
+    ASSERT_EQ(StepDefineTexts(doc, {DefineText()}, true, 10.0, &why), 1);
+    doc.UndoStep();
+    EXPECT_EQ(DefineText()->text, ".DEFINE RV 1.4K");
+    ASSERT_EQ(StepDefineTexts(doc, {DefineText()}, true, 10.0, &why), 1);
+    EXPECT_EQ(DefineText()->text, ".DEFINE RV 1.8K");
+    ASSERT_EQ(DefineText()->sliderOrigin.size(), 1u);
+    EXPECT_EQ(DefineText()->sliderOrigin.front().value, "1000");
+    // A value written otherwise (the text edited to 5K) is a first value again: steps of 2K.
+    DefineText()->text = ".DEFINE RV 5K";
+    ASSERT_EQ(StepDefineTexts(doc, {DefineText()}, true, 10.0, &why), 1);
+    EXPECT_EQ(DefineText()->text, ".DEFINE RV 7K");
+    ASSERT_EQ(StepDefineTexts(doc, {DefineText()}, true, 10.0, &why), 1);
+    EXPECT_EQ(DefineText()->text, ".DEFINE RV 9K");
 }
 
 } // namespace

@@ -5,7 +5,8 @@
 // -atan(f/fc), within the digits the labels print. Start, Next, Previous and Stop walk the frequency
 // list; an edit of R1 runs the mode again when the event loop has taken the edit; the dialog's
 // settings go into the file's "DynamicAC" and "DynamicDC" Limits sections and come back when it is
-// opened again; leaving the mode takes the values and the banner off the page. The Dynamic DC
+// opened again; leaving the mode takes the banner off the page, and Dynamic AC leaves the DC values
+// of a last operating point (those Dynamic DC shows) until the next edit. The Dynamic DC
 // mode's Optimize dialog ("Dynamic DC Optimize") finds the R4 that puts the divider's MID at 4 V,
 // each point a run of the mode, and Apply writes it into R4: the labels then show 4 V at MID and
 // R4 is what the currents at MID give, within 0.1 %. Dynamic AC's ("Dynamic AC Optimize") sets R1
@@ -58,6 +59,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QToolBar>
 
@@ -276,14 +278,40 @@ TEST_F(DynamicModesTest, DynamicAcShowsTheLowPassAtTheCornerAndWalksTheList)
     EXPECT_TRUE(frame_->CommandAction(kCmdExitAnalysis)->isEnabled());
     // The numeric output of the mode's run is there to show.
     EXPECT_TRUE(frame_->CommandAction(kCmdNumericOutput)->isEnabled());
-    // Leaving the mode takes the values and the banner off the page.
+    // Leaving the mode takes the banner off and leaves the DC values of a last operating point:
+    // VCC at 10 V, the low-pass's output at 0 V (it holds no DC), each a plain number.
     Leave(kCmdDynamicAc);
-    EXPECT_TRUE(Labels().empty());
     EXPECT_EQ(Banner(), "");
+    EXPECT_NEAR(std::strtod(NodeLabel("VCC").c_str(), nullptr), 10.0, 1e-9) << NodeLabel("VCC");
+    EXPECT_NEAR(std::strtod(NodeLabel("OUT").c_str(), nullptr), 0.0, 1e-9) << NodeLabel("OUT");
+    EXPECT_EQ(NodeLabel("OUT").find(','), std::string::npos) << NodeLabel("OUT");
+    std::map<std::string, std::string> left;
+    for (const CShownLabel& label : Labels())
+        if (!label.part)
+            left[label.node] = label.text;
     EXPECT_FALSE(menu.menuAction()->isVisible());
     EXPECT_FALSE(frame_->DynamicModes().TimerActive());
     EXPECT_FALSE(frame_->CommandAction(kCmdDynamicAc)->isChecked());
     EXPECT_EQ(prompt->text().toStdString(), "Select Mode");
+    EXPECT_EQ(frame_->ErrorText().toStdString(), "");
+    // They are the values Dynamic DC shows at every net; leaving Dynamic DC takes its values off.
+    EnterMode(kCmdDynamicDc, [](CDynamicLimitDlg& dialog) { dialog.Button(1)->click(); });
+    std::map<std::string, std::string> dc;
+    for (const CShownLabel& label : Labels())
+        if (!label.part)
+            dc[label.node] = label.text;
+    EXPECT_EQ(left, dc);
+    EXPECT_GE(dc.size(), 4u);
+    Leave(kCmdDynamicDc);
+    EXPECT_TRUE(Labels().empty());
+    EXPECT_EQ(Banner(), "");
+    // After Dynamic AC an edit takes the DC values off, as after any run.
+    EnterAcAt("159.155");
+    Leave(kCmdDynamicAc);
+    EXPECT_FALSE(NodeLabel("VCC").empty());
+    SetR1("2K");
+    QApplication::processEvents();
+    EXPECT_EQ(NodeLabel("VCC"), "");
 }
 
 // Two frequencies and two temperatures: the walk goes (f1, t1), (f2, t1), (f1, t2), (f2, t2) and

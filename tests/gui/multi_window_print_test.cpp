@@ -4,6 +4,7 @@
 // File > Print prints what the preview shows (pdftoppm renders the file, with the items where they
 // stand), "&Close" keeps the layout with the documents and Cancel puts it back; the circuit file keeps
 // the layout, read back the same, and a layout whose page has gone drops it.
+#include "background_pixels.h"
 #include "box_answerer.h"
 #include "frame_fixture.h"
 #include "golden_compare.h"
@@ -306,15 +307,7 @@ TEST_F(MultiWindowPrintTest, PrintBackgroundSwitchesThePreferenceAndTheSheetsGra
     ASSERT_FALSE(window->CircuitWindow()->IsChanged());
     // A dark purple (red in the low byte) that no curve or text of the plot uses.
     window->View().Document().plotStyles.background = 0x500050;
-    const auto purple = [](const QImage& image) {
-        int count = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
-                const QColor c = image.pixelColor(x, y);
-                count += c.red() > 50 && c.red() < 110 && c.blue() > 50 && c.blue() < 110 && c.green() < 30;
-            }
-        return count;
-    };
+    const auto purple = background_pixels::PurplePixels;
     PrinterSettings().printBackground = 1;
     ASSERT_TRUE(InPreview([&](CPrinterPreviewDlg& preview) {
         CLayoutSheet& sheet = preview.Sheet();

@@ -6,8 +6,8 @@
 // its parts and the wires between them in the highlight colour (a golden picture), the colour
 // Color... chooses; "Print" writes
 // the list into a PDF (pdftotext reads it back); the modes Point to End Paths and Point to Point
-// Paths list the paths of a part and between two. Each failure gets its message and opens no
-// dialog. The measure button's menu offers Last, RMS, Average and Peak after a transient; Auto Run
+// Paths list the paths of a part and between two, and take gates only; over buses the way runs
+// line by line. Each failure gets its message and opens no dialog. The measure button's menu offers Last, RMS, Average and Peak after a transient; Auto Run
 // on and off decides whether an edit of the open analysis's circuit runs it again.
 #include "box_answerer.h"
 #include "frame_fixture.h"
@@ -477,6 +477,82 @@ TEST_F(PathDelayDialogTest, ThePointModesListThePathsOfAPartAndBetweenTwo)
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 
+// path_bus.cir: path_gates.cir with U1's first output reaching U2 and its second (S2) reaching U4
+// over two buses joined by a bus wire, the lines in another order on each (Bus1 "B,A" from the top,
+// Bus2 "A,B"), U2's output routed round to U3, and an analog corner V1, R1. The list is what the
+// batch line lists (its netlist joins the lines by name); a row's way runs into Bus1 at its line and
+// out of Bus2 at the line of the same name: the wires to the bus, the bus wire, the wires from the
+// bus, and nothing of the other line.
+constexpr int kWayToU2[][4] = {{80, 96, 72, 96},   {72, 96, 72, 56},   {72, 56, 152, 56},  {168, 48, 200, 48},
+                               {216, 40, 232, 40}, {232, 40, 232, 96}, {232, 96, 240, 96}};
+constexpr int kWayToU4[][4] = {{80, 112, 56, 112}, {56, 112, 56, 40},   {56, 40, 152, 40},    {168, 48, 200, 48},
+                               {216, 56, 224, 56}, {224, 56, 224, 192}, {224, 192, 240, 192}};
+constexpr int kWayU2ToU3[][4] = {
+    {240, 112, 232, 112}, {232, 112, 232, 144}, {232, 144, 392, 144}, {392, 144, 392, 96}, {392, 96, 400, 96}};
+
+TEST_F(PathDelayDialogTest, TheWayThroughBusesIsHighlightedLineByLine)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    OpenCircuit("path_bus.cir");
+    Trigger(kCmdShowAllPaths);
+    CPathDelayDlg* dialog = CPathDelayDlg::Current();
+    ASSERT_NE(dialog, nullptr) << boxes.AllTexts() << frame_->ErrorText().toStdString();
+    EXPECT_EQ(DialogRows(), BatchRows(path_));
+    ASSERT_GE(RowOf("U1 U2 U3"), 0);
+    EXPECT_EQ(DialogRows()[static_cast<size_t>(RowOf("U1 U2 U3"))].substr(5), "U1 U2 U3 6.000n 8.000n");
+    ASSERT_GE(RowOf("U1 U4"), 0);
+    EXPECT_EQ(DialogRows()[static_cast<size_t>(RowOf("U1 U4"))].substr(5), "U1 U4 6.000n 7.000n");
+
+    ChooseRow(RowOf("U1 U4"));
+    EXPECT_EQ(dialog->Highlight().items, Expected({"U1", "U4"}, {kWayToU4}, {7}));
+    ChooseRow(RowOf("U1 U2 U3"));
+    EXPECT_EQ(dialog->Highlight().items, Expected({"U1", "U2", "U3"}, {kWayToU2, kWayU2ToU3}, {7, 5}));
+
+    // The bus wire and the wires to and from line A paint in the Node Highlight colour, line B's
+    // in the wire colour.
+    const QImage image = view_->RenderImage({560, 360}, 1.0, {0, 0});
+    const CPageColors colors;
+    const auto rgb = [](uint32_t bgr) { return qRgb(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF) & 0xFFFFFF; };
+    EXPECT_EQ(image.pixel(110, 56) & 0xFFFFFF, rgb(colors.nodeHighlight));
+    EXPECT_EQ(image.pixel(184, 48) & 0xFFFFFF, rgb(colors.nodeHighlight));
+    EXPECT_EQ(image.pixel(232, 70) & 0xFFFFFF, rgb(colors.nodeHighlight));
+    EXPECT_EQ(image.pixel(110, 40) & 0xFFFFFF, rgb(colors.wire));
+    EXPECT_EQ(image.pixel(224, 120) & 0xFFFFFF, rgb(colors.wire));
+    golden::ExpectMatchesGolden(image, "path_delay_bus_highlight.png", "path_delay_bus_highlight", {8, 0, 0.0005});
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// The point modes take gates only: a click on the resistor R1 opens nothing and says nothing
+// (Point to End Paths), and between two gates it is no click at all (Point to Point Paths: U1, R1,
+// U3 lists the way from U1 to U3).
+TEST_F(PathDelayDialogTest, ThePointModesTakeGatesOnly)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    OpenCircuit("path_bus.cir");
+    Trigger(kCmdPointToEndPaths);
+    ClickPart("R1");
+    EXPECT_EQ(CPathDelayDlg::Current(), nullptr);
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+    EXPECT_EQ(frame_->ErrorText().toStdString(), "");
+    ClickPart("U2");
+    ASSERT_NE(CPathDelayDlg::Current(), nullptr) << boxes.AllTexts();
+    EXPECT_EQ(DialogRows(), (std::vector<std::string>{"0001 U2 U3 6.000n 8.000n"}));
+    CPathDelayDlg::Current()->OnClose();
+    QApplication::processEvents();
+
+    Trigger(kCmdPointToPointPaths);
+    ClickPart("U1");
+    ClickPart("R1");
+    EXPECT_EQ(CPathDelayDlg::Current(), nullptr);
+    ClickPart("U3");
+    ASSERT_NE(CPathDelayDlg::Current(), nullptr) << boxes.AllTexts();
+    EXPECT_EQ(DialogRows(), (std::vector<std::string>{"0001 U1 U2 U3 6.000n 8.000n"}));
+    EXPECT_EQ(CPathDelayDlg::Current()->Paths().First(), PartOf(Doc(), "U1"));
+    EXPECT_EQ(CPathDelayDlg::Current()->Paths().Second(), PartOf(Doc(), "U3"));
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+    EXPECT_EQ(frame_->ErrorText().toStdString(), "");
+}
+
 struct FailureCase {
     const char* fixture;
     const char* drop;     // a line taken out of the fixture; "" none
@@ -491,8 +567,6 @@ TEST_F(PathDelayDialogTest, FailuresGiveTheirMessageAndOpenNoDialog)
 {
     const FailureCase cases[] = {
         {"schem_rc.cir", "", 0, "", "", "No digital paths found."},
-        {"schem_rc.cir", "", kCmdPointToEndPaths, "R1", "",
-         "The part 'R1' that FROM names is not a digital part: digital paths run through digital parts only."},
         {"path_gates.cir", "", kCmdPointToPointPaths, "U4", "U3", "No digital path leads from 'U4' to 'U3'."},
         {"path_gates.cir", "Text=.MODEL D_BUF UGATE (TPLHTY=4NS TPHLTY=5NS)\n", 0, "", "",
          "Missing model statement 'D_BUF'."},

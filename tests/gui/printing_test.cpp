@@ -3,6 +3,7 @@
 // document, an analysis window its picture on one page; the "Printing" dialog's Esc gives the job
 // up; a file that cannot be written is reported and nothing is lost; the preview shows the pages
 // and turns them by key; the page settings are kept across a restart.
+#include "background_pixels.h"
 #include "box_answerer.h"
 #include "text_window_helpers.h"
 #include "frame_fixture.h"
@@ -19,6 +20,7 @@
 #include "gui/text_print.h"
 #include "gui/text_view.h"
 #include "platform/folders.h"
+#include "plots/g2d_doc.h"
 #include "support/user_identity.h"
 #include "support/verbose_log.h"
 
@@ -706,15 +708,7 @@ TEST_F(PrintingTest, PrintBackgroundFillsTheGraphBackgroundOnThePrintedPage)
     frame.MdiArea().setActiveSubWindow(window);
     // A dark purple (red in the low byte) that no curve or text of the plot uses.
     view->Document().plotStyles.background = 0x500050;
-    const auto purple = [](const QImage& image) {
-        int count = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
-                const QColor c = image.pixelColor(x, y);
-                count += c.red() > 50 && c.red() < 110 && c.blue() > 50 && c.blue() < 110 && c.green() < 30;
-            }
-        return count;
-    };
+    const auto purple = background_pixels::PurplePixels;
     const auto white = [](const QImage& image) {
         int count = 0;
         for (int y = 0; y < image.height(); ++y)

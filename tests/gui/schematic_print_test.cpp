@@ -4,6 +4,7 @@
 // preview lists the pages, turns the sheets, reads its User percentage (1 to 600, else its
 // message and the scale kept), keeps the scales on OK (the file saves them) and puts them back on
 // Cancel; with no page marked File > Print opens the preview and prints nothing.
+#include "background_pixels.h"
 #include "box_answerer.h"
 #include "frame_fixture.h"
 #include "golden_compare.h"
@@ -548,6 +549,74 @@ TEST_F(SchematicPrintTest, BlackAndWhiteAndGrayScalePrintNoColourAndGreysNeedACo
     PrinterSettings().blackAndWhite = false;
     PrinterSettings().grayScale = true;
     EXPECT_EQ(coloured(paint()), 0);
+}
+
+// "Print Background" on a drawing page whose background is a dark purple: off, the printed sheet
+// is white paper (as a print of an analysis window is) and the picture the preview paints of it
+// too; on, both are purple where nothing is drawn. In black and white a black page background
+// prints black with the preference on (the mapping turned round) and white with it off.
+TEST_F(SchematicPrintTest, PrintBackgroundFillsTheSheetWithThePagesBackground)
+{
+    CBoxAnswerer answerer(kIdOk);
+    CCirFrame& window = OpenFixture();
+    CCirPage* page = window.CircuitDocument().circuit.GetSection(0)->Page(0);
+    ASSERT_NE(page, nullptr);
+    page->keptKeys.push_back({-1, "Background Color=#500050"});
+    const auto purple = background_pixels::PurplePixels;
+    const auto share = [](const QImage& image, const std::function<bool(QRgb)>& test) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += test(image.pixel(x, y));
+        return static_cast<double>(count) / (image.width() * image.height());
+    };
+    const auto white = [](QRgb p) { return qGray(p) > 245; };
+    const auto black = [](QRgb p) { return qGray(p) < 10; };
+    // The first sheet ("Main") of File > Print, rendered at 24 dpi.
+    const auto printed = [&] {
+        fs::remove(Pdf());
+        bool seen = false;
+        AcceptPrintDialog(frame_, &seen);
+        frame_->CommandAction(kCmdPrint)->trigger();
+        EXPECT_TRUE(seen);
+        const std::vector<QImage> sheets = RenderPdf(Pdf(), dir_, 24);
+        return sheets.empty() ? QImage() : sheets.front();
+    };
+    // The picture the preview paints of the sheet.
+    CSchematicPrintPages pages(window.CircuitDocument(), 0, 0);
+    CPrintJob job("x", (dir_ / "unused.pdf").string());
+    ASSERT_EQ(pages.PageCount(job.Printer()), 1);
+    const auto pictured = [&] {
+        QImage image(QSize(566, 400), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        pages.PaintPage(painter, image.rect(), 0);
+        return image;
+    };
+
+    PrinterSettings().printBackground = 0;
+    const QImage plain = printed();
+    ASSERT_FALSE(plain.isNull()) << answerer.AllTexts();
+    EXPECT_LT(purple(plain), plain.width() * plain.height() / 200);
+    EXPECT_GT(share(plain, white), 0.8);
+    const QImage plainPicture = pictured();
+    EXPECT_EQ(purple(plainPicture), 0);
+    EXPECT_GT(share(plainPicture, white), 0.8);
+
+    PrinterSettings().printBackground = 1;
+    const QImage filled = printed();
+    ASSERT_FALSE(filled.isNull());
+    EXPECT_GT(purple(filled), filled.width() * filled.height() / 2);
+    EXPECT_GT(purple(pictured()), 566 * 400 / 2);
+
+    page->keptKeys.back().line = "Background Color=#000000";
+    PrinterSettings().blackAndWhite = true;
+    EXPECT_GT(share(printed(), black), 0.5);
+    EXPECT_GT(share(pictured(), black), 0.5);
+    PrinterSettings().printBackground = 0;
+    EXPECT_GT(share(printed(), white), 0.8);
+    EXPECT_GT(share(pictured(), white), 0.8);
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
 
 } // namespace schematic_print_test

@@ -43,6 +43,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <tuple>
 
 namespace slider_window_test {
 
@@ -781,7 +782,8 @@ protected:
 };
 
 // A slider on PARAM RV: End takes the .DEFINE to 2K in one undo step and the transient runs again
-// with RC = 2 ms; Undo brings back 1K. The arrow keys on the selected .DEFINE text step it to 1.4K.
+// with RC = 2 ms; Undo brings back 1K. The arrow keys on the selected .DEFINE text step it to 1.4K,
+// 1.8K and back by 400 each, 10 % of the range around its first value.
 // A slider on D DMOD(IS) moved to its end (1e-13) rewrites the .MODEL statement and the diode's
 // current grows tenfold, as IS (exp(V/Vt) - 1) gives; the saved file has the new texts.
 TEST_F(StatementSliderTest, SlidersOnASymbolAndAModelParameterRewriteTheirStatements)
@@ -837,6 +839,17 @@ TEST_F(StatementSliderTest, SlidersOnASymbolAndAModelParameterRewriteTheirStatem
     EXPECT_EQ(DefineNow(), ".DEFINE RV 1.4K");
     EXPECT_EQ(Doc().UndoRecord()->name, "Slider change for .DEFINE RV to 1.4K");
     EXPECT_LT(WorstDistance(1.4e3), 1e-3);
+    // The range stays on the first 1K: Up adds 400 again (not 10 % of -1.4K..4.2K), Down takes
+    // them off, and the runs follow.
+    for (const auto& [key, value, rc] : {std::tuple{Qt::Key_Up, "1.8K", 1.8e3}, std::tuple{Qt::Key_Down, "1.4K", 1.4e3}}) {
+        ASSERT_NE(DefineText(), nullptr);
+        items.texts = {DefineText()};
+        page->SetSelection(items);
+        QTest::keyClick(page, key);
+        QApplication::processEvents();
+        EXPECT_EQ(DefineNow(), std::string(".DEFINE RV ") + value);
+        EXPECT_LT(WorstDistance(rc), 1e-3);
+    }
 
     AddSlider({"D DMOD(IS)", "1e-15", "1e-13", "1e-15", "1e-14", kSliderLinearRadio});
     CSliderWindow* model = nullptr;
