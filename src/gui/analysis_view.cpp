@@ -54,6 +54,7 @@
 #include <QKeyEvent>
 #include <QFileInfo>
 #include <QPainter>
+#include <QPointer>
 #include <QMouseEvent>
 #include <QRubberBand>
 #include <QToolTip>
@@ -98,7 +99,9 @@ public:
 };
 
 // Esc and the progress text of a full paint of the shown picture. While it lives the events run at
-// every poll; the input they carry goes nowhere but Esc, which stops the paint.
+// every poll; the input they carry goes nowhere but Esc, which stops the paint. A window closed
+// meanwhile stops the paint as Esc does and closes once the paint is done: closed at once it would
+// go, with the picture and the cache the paint draws into, while the paint goes on.
 class CViewWalkMonitor : public QObject, public CPlotWalkMonitor {
 public:
     CViewWalkMonitor() { QCoreApplication::instance()->installEventFilter(this); }
@@ -107,6 +110,9 @@ public:
         QCoreApplication::instance()->removeEventFilter(this);
         if (shown_)
             GetPresenter().SetStatusText("");
+        for (const QPointer<QObject>& closed : closed_)
+            if (closed)
+                QMetaObject::invokeMethod(closed, "close", Qt::QueuedConnection);
     }
     // The events run (and Esc is seen) only once the walk is a long one, past its second progress
     // text: a short paint lets no timer or other event run inside it.
@@ -139,7 +145,13 @@ protected:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove:
         case QEvent::Wheel:
+            return true;
         case QEvent::Close:
+            // A close event left accepted closes its window even when no handler sees it.
+            event->ignore();
+            escape_ = true;
+            if (std::find(closed_.begin(), closed_.end(), watched) == closed_.end())
+                closed_.emplace_back(watched);
             return true;
         default:
             return QObject::eventFilter(watched, event);
@@ -150,6 +162,7 @@ private:
     bool escape_ = false;
     bool shown_ = false;
     int progressTexts_ = 0;
+    std::vector<QPointer<QObject>> closed_;   // the windows closed during the paint
 };
 
 // What the curves of a pane are drawn with.
@@ -241,7 +254,7 @@ void CG2DView::OnDocChange(CDoc& doc, const CDocChange& change)
         running_ = true;
         uncoveredCountdown_ = 0;
         clockCountdown_ = 0;
-        cache_.ClearPixelCache();
+        DropCurveCache();
         lastPaintMs_ = -1;
         break;
     case CDocChangeKind::kRunEnded:
@@ -288,12 +301,12 @@ void CG2DView::OnDocChange(CDoc& doc, const CDocChange& change)
         // blocks the input its settings change only by its own refreshes, which keep the walks of
         // its curves (the cache checks their scales and areas).
         if (change.kind == CDocChangeKind::kUndoStep || !InputBlocked())
-            cache_.ClearPixelCache();
+            DropCurveCache();
         RepaintNow();
         return;
     case CDocChangeKind::kObjectsChanged:
         // An edit of the objects is shown at once.
-        cache_.ClearPixelCache();
+        DropCurveCache();
         if (change.redraw) {
             RepaintNow();
             return;
@@ -316,8 +329,7 @@ void CG2DView::Repaint()
     if (lastPaintMs_ >= 0 && now - lastPaintMs_ < kRunRepaintMs)
         return;
     lastPaintMs_ = now;
-    backingValid_ = false;
-    repaint();
+    RepaintNow();
 }
 
 int CG2DView::CloseDocumentView()
@@ -332,7 +344,7 @@ void CG2DView::SetPane(int pane)
     if (pane == pane_)
         return;
     pane_ = pane;
-    cache_.ClearPixelCache();
+    DropCurveCache();
     Invalidate();
 }
 
@@ -340,7 +352,7 @@ void CG2DView::ShowPage(int page)
 {
     const int previous = page_;
     page_ = page;
-    cache_.ClearPixelCache();
+    DropCurveCache();
     for (int shown : ShowPageCursors(doc_, previous, page))
         InvalidatePaneViews(doc_, shown);
     Q_EMIT PageShown(page);
@@ -349,13 +361,32 @@ void CG2DView::ShowPage(int page)
 void CG2DView::Invalidate()
 {
     backingValid_ = false;
+    if (painting_)
+        staleAfterPaint_ = true;
     update();
+}
+
+void CG2DView::DropCurveCache()
+{
+    if (!painting_) {
+        cache_.ClearPixelCache();
+        return;
+    }
+    cacheDropped_ = true;
+    staleAfterPaint_ = true;
 }
 
 void CG2DView::RepaintNow()
 {
+    // Inside the full paint (from the events it lets run) the picture paints again once it is done.
+    if (painting_)
+        return Invalidate();
     lastPaintMs_ = SteadyMs();
     backingValid_ = false;
+    // The full paint goes before the window's: a long one lets the events run, and the window's
+    // paint lets no other paint of it run inside.
+    if (isVisible())
+        ShownImage();
     repaint();
 }
 
@@ -750,7 +781,12 @@ void CG2DView::PaintShownImage()
     painting_ = false;
     monitor_ = nullptr;
     monitor.reset();
-    backingValid_ = true;
+    // What went out of date while the paint let the events run is painted again.
+    backingValid_ = !staleAfterPaint_;
+    staleAfterPaint_ = false;
+    if (cacheDropped_)
+        cache_.ClearPixelCache();
+    cacheDropped_ = false;
     // The picture shows every stored point now.
     live_.clear();
     if (const std::vector<CPlot>* plots = doc_.PlotArray()) {
@@ -918,9 +954,8 @@ std::string CG2DView::ExportPicture(const std::string& path) const
 void CG2DView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    cache_.ClearPixelCache();
-    backingValid_ = false;
-    update();
+    DropCurveCache();
+    Invalidate();
 }
 
 // ---- Modes and scale commands ----
@@ -1032,7 +1067,7 @@ void CG2DView::AfterScaleChange(int plot)
     // With "Keep X Scales the Same" the graphs of the same X expression follow the changed one.
     if (doc_.keepXScalesSame)
         KeepXScalesSame(doc_, plot >= 0 ? plot : CurrentPlot());
-    cache_.ClearPixelCache();
+    DropCurveCache();
     RepaintNow();
 }
 
@@ -1132,7 +1167,7 @@ bool CG2DView::RestoreScales()
     // Every plot takes its own limit scales: none passes its X scale on.
     const bool changed = RestoreLimitScales(doc_) > 0;
     if (changed) {
-        cache_.ClearPixelCache();
+        DropCurveCache();
         RepaintNow();
     }
     return changed;

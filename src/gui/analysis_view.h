@@ -287,6 +287,10 @@ private:
     // The new points of one branch of a plot, with the plot's clip and the branch pen
     // (CBranchDrawing); the part of the picture that changed.
     QRect DrawLiveSegment(CCurveValues& values, int plot, int branch, int firstPoint, CLiveColumn& column);
+    // The cached polylines go (the plots moved, or the pane shows another page or size). During a
+    // full paint, whose walks hold its records while the events run, they go when it is done, and
+    // the picture is painted again.
+    void DropCurveCache();
     // The painter of the run's segments goes before the picture is shown or painted again.
     void EndLiveDrawing();
     // The plots' transforms and areas in the pane, to tell whether the shown picture still fits.
@@ -341,6 +345,8 @@ private:
     QImage backing_;             // what the window shows; paintEvent copies from it
     bool backingValid_ = false;  // false: the next paint draws it whole
     bool painting_ = false;      // a full paint of it is under way (events run while Esc is polled)
+    bool cacheDropped_ = false;  // the cache went stale during the full paint under way
+    bool staleAfterPaint_ = false;   // the picture did: the next paint draws it whole
     bool running_ = false;       // between the start and the end of a run
     bool plottingStopped_ = false;
     CPlotWalkMonitor* monitor_ = nullptr;   // of the full paint under way, else null

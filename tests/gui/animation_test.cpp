@@ -57,6 +57,7 @@
 #include "support/attr_kinds.h"
 #include "support/status_codes.h"
 #include "support/workspace_state.h"
+#include "mouse_steps.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -150,7 +151,7 @@ public:
     void DoubleClick(QPoint doc)
     {
         QTest::mouseClick(view_->viewport(), Qt::LeftButton, {}, At(doc));
-        QTest::mouseDClick(view_->viewport(), Qt::LeftButton, {}, At(doc));
+        DoubleClickAndRelease(view_->viewport(), Qt::LeftButton, {}, At(doc));
         QApplication::processEvents();
     }
     QImage Parts() { return view_->RenderImage({960, 280}, 1.0, {0, 0}); }
@@ -445,7 +446,7 @@ TEST_F(AnimationTest, ASwitchTurnedWhileTheRunWaitsChangesTheNextPoints)
             // A press elsewhere on the page selects nothing while the run holds the circuit.
             QTest::mouseClick(view_->viewport(), Qt::LeftButton, {}, At(contacts));
             pressSelected = !view_->SelectedItems().objects.empty();
-            QTest::mouseDClick(view_->viewport(), Qt::LeftButton, {}, At(contacts));
+            DoubleClickAndRelease(view_->viewport(), Qt::LeftButton, {}, At(contacts));
             QApplication::processEvents();
         }
         frame_->CommandAction(kCmdResume)->trigger();
@@ -496,7 +497,7 @@ TEST_F(AnimationTest, ADigitalSwitchTurnedWhileTheRunWaitsDrivesItsNodeFromThere
         times.push_back(CurrentX(doc, *Doc().GetThread()));
         if (!turned && times.back() >= 0.5e-6 * (1 - 1e-9)) {
             turned = true;
-            QTest::mouseDClick(view_->viewport(), Qt::LeftButton, {}, At(contacts));
+            DoubleClickAndRelease(view_->viewport(), Qt::LeftButton, {}, At(contacts));
             QApplication::processEvents();
         }
         frame_->CommandAction(kCmdResume)->trigger();

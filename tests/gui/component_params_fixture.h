@@ -13,6 +13,7 @@
 #include "gui/page_view.h"
 #include "gui/schematic_window.h"
 #include "support/status_codes.h"
+#include "mouse_steps.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -123,7 +124,7 @@ protected:
     {
         CModalAnswer<CGetParametersDlg> answerer(std::move(answer));
         QTest::mouseClick(view_->viewport(), Qt::LeftButton, {}, point);
-        QTest::mouseDClick(view_->viewport(), Qt::LeftButton, {}, point);
+        DoubleClickAndRelease(view_->viewport(), Qt::LeftButton, {}, point);
         QApplication::processEvents();
         return answerer.Answered();
     }

@@ -31,6 +31,7 @@
 #include "gui/zoom_edit_dialog.h"
 #include "plots/g2d_doc.h"
 #include "support/status_codes.h"
+#include "mouse_steps.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -820,7 +821,7 @@ TEST_F(ComponentModelTest, FindShowsTheParameterChosenInTheGridAndTheDialogKeeps
                 ASSERT_GE(list->topLevelItemCount(), 2);
                 const QRect second = list->visualItemRect(list->topLevelItem(1));
                 QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
-                QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second.center());
+                DoubleClickAndRelease(list->viewport(), Qt::LeftButton, {}, second.center());
             });
             QTest::mouseClick(findButton, Qt::LeftButton);
             EXPECT_TRUE(answer.Answered());

@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -249,6 +250,41 @@ protected:
         window->resize(820, 640);
         return &window->View();
     }
+    // long_sine.cir's transient run in its window, the view then narrowed: the next paint walks the
+    // 15,000 points of each curve again.
+    CG2DView* LongWalkView(CMainFrameWindow& frame)
+    {
+        CG2DView* view = OpenTransient(frame);
+        if (!view)
+            return nullptr;
+        frame.LimitsWindow()->Button(kLimitsRun)->click();
+        EXPECT_NE(frame.AnalysisWindow(), nullptr);
+        EXPECT_GE(view->Document().PlotArray()->front().lastPoint, 15000);
+        view->resize(view->width() - 40, view->height());
+        EXPECT_TRUE(view->CurveCache().Empty());
+        return view;
+    }
+    // A full paint of the view; action runs once from the events the walk lets run, once the status
+    // bar shows a progress text past 0 % (the walk lets events run from its second progress text
+    // on, point 10,001 of the first curve; it polls next at point 11,000). Whether it ran.
+    static bool PaintWithAnEventDuringTheWalk(CMainFrameWindow& frame, CG2DView& view,
+                                              const std::function<void()>& action)
+    {
+        bool ran = false;
+        QTimer poll;
+        poll.setInterval(0);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            const QString text = frame.StatusText();
+            if (!ran && text.startsWith("Plotting data points for graph") && !text.contains(" 0% complete")) {
+                ran = true;
+                action();
+            }
+        });
+        poll.start();
+        view.RepaintNow();
+        poll.stop();
+        return ran;
+    }
     CBoxAnswerer answerer_{kIdOk, true};
 };
 
@@ -358,36 +394,17 @@ TEST_F(CurveCacheWindowTest, ARescaleAndAResizeDropTheCache)
 TEST_F(CurveCacheWindowTest, EscDuringALongPlotWalkStopsItAndTheCurvesSoFarStay)
 {
     CMainFrameWindow& frame = Open({Fixture("long_sine.cir")});
-    CG2DView* view = OpenTransient(frame);
+    CG2DView* view = LongWalkView(frame);
     ASSERT_NE(view, nullptr);
-    frame.LimitsWindow()->Button(kLimitsRun)->click();
-    ASSERT_NE(frame.AnalysisWindow(), nullptr);
-    ASSERT_GE(view->Document().PlotArray()->front().lastPoint, 15000);
-    // A new size: the next paint walks the 15,000 points of each curve again.
-    view->resize(view->width() - 40, view->height());
-    ASSERT_TRUE(view->CurveCache().Empty());
     CG2DView other(view->Document());
     other.resize(view->size());
     const QImage full = other.RenderImage();
 
-    // The walk lets events run only once it shows its second progress text (point 10,001 of the
-    // first curve): Esc is pressed as soon as the status bar shows a text past 0 %, and the walk
-    // stops at that poll, point 11,000.
-    int escapes = 0;
-    QTimer poll;
-    poll.setInterval(0);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        const QString text = frame.StatusText();
-        if (escapes == 0 && text.startsWith("Plotting data points for graph") && !text.contains(" 0% complete")) {
-            ++escapes;
-            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-            QCoreApplication::sendEvent(view, &escape);
-        }
-    });
-    poll.start();
-    view->RepaintNow();
-    poll.stop();
-    EXPECT_EQ(escapes, 1);
+    // Esc is pressed at the walk's poll past its second progress text: it stops there, point 11,000.
+    EXPECT_TRUE(PaintWithAnEventDuringTheWalk(frame, *view, [view] {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &escape);
+    }));
     EXPECT_TRUE(view->PlottingStopped());
     EXPECT_TRUE(view->CurveCache().Empty());
     EXPECT_EQ(frame.StatusText(), "");
@@ -412,6 +429,47 @@ TEST_F(CurveCacheWindowTest, EscDuringALongPlotWalkStopsItAndTheCurvesSoFarStay)
     view->RepaintNow();
     EXPECT_FALSE(view->PlottingStopped());
     EXPECT_EQ(view->ShownImage(), full);
+}
+
+// A window closed while a long walk lets the events run stops the walk as Esc does; the window
+// stays (with the picture and the cache the walk draws into) until the paint is done, then closes.
+TEST_F(CurveCacheWindowTest, ClosingTheWindowDuringALongPlotWalkClosesItOnceThePaintIsDone)
+{
+    CMainFrameWindow& frame = Open({Fixture("long_sine.cir")});
+    CG2DView* view = LongWalkView(frame);
+    ASSERT_NE(view, nullptr);
+    const QPointer<CG2DFrame> window = frame.AnalysisWindow();
+    ASSERT_TRUE(PaintWithAnEventDuringTheWalk(frame, *view, [&window] { window->close(); }));
+    ASSERT_FALSE(window.isNull());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(view->PlottingStopped());
+    EXPECT_TRUE(view->CurveCache().Empty());
+    EXPECT_EQ(frame.StatusText(), "");
+
+    for (int i = 0; i < 50 && window; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(frame.AnalysisWindow(), nullptr);
+}
+
+// The view resized while a long walk lets the events run: the walk goes on into the records it
+// holds, the cache goes once the paint is done, and the window paints again at its new size.
+TEST_F(CurveCacheWindowTest, AResizeDuringALongPlotWalkDropsTheCacheOnceThePaintIsDone)
+{
+    CMainFrameWindow& frame = Open({Fixture("long_sine.cir")});
+    CG2DView* view = LongWalkView(frame);
+    ASSERT_NE(view, nullptr);
+    const QSize narrower(view->width() - 60, view->height());
+    ASSERT_TRUE(PaintWithAnEventDuringTheWalk(frame, *view, [view, narrower] { view->resize(narrower); }));
+    EXPECT_EQ(view->size(), narrower);
+    EXPECT_FALSE(view->PlottingStopped());
+    EXPECT_EQ(frame.StatusText(), "");
+    CG2DView other(view->Document());
+    other.resize(narrower);
+    EXPECT_EQ(view->ShownImage(), other.RenderImage());
+    EXPECT_EQ(view->ShownImage().size(), narrower);
 }
 
 } // namespace curve_cache_gui_test

@@ -9,8 +9,10 @@
 #include "gui/ondrix_app.h"
 #include "gui/toolbar_bars.h"
 #include "../common/test_folder.h"
+#include "mouse_steps.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QBoxLayout>
 #include <QPushButton>
 #include <QTest>
@@ -70,6 +72,14 @@ protected:
     }
     void TearDown() override
     {
+        // A button left down would make every move of the tests after this one a drag.
+        if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+            ADD_FAILURE() << "the test left a mouse button down";
+            if (QWidget* frame = app_.Frame())
+                for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+                    if (QGuiApplication::mouseButtons() & button)
+                        QTest::mouseRelease(frame, button);
+        }
         app_.ExitInstance();
         std::filesystem::remove_all(dir_);
     }
@@ -97,7 +107,7 @@ protected:
                 QTextCursor cursor(block);
                 edit->setTextCursor(cursor);
                 const QPoint at = edit->cursorRect(cursor).center() + QPoint(2, 0);
-                QTest::mouseDClick(edit->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+                DoubleClickAndRelease(edit->viewport(), Qt::LeftButton, Qt::NoModifier, at);
                 QApplication::processEvents();
                 return;
             }

@@ -20,6 +20,7 @@
 #include "plots/g2d_doc.h"
 #include "plots/plot_object_edits.h"
 #include "support/status_codes.h"
+#include "mouse_steps.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -109,7 +110,7 @@ protected:
     void DoubleClick(QPoint doc)
     {
         QTest::mouseClick(page_->viewport(), Qt::LeftButton, {}, At(doc));
-        QTest::mouseDClick(page_->viewport(), Qt::LeftButton, {}, At(doc));
+        DoubleClickAndRelease(page_->viewport(), Qt::LeftButton, {}, At(doc));
         QApplication::processEvents();
     }
     std::string FileNow()
@@ -190,7 +191,7 @@ TEST_F(GraphicObjectDialogTest, CancelAfterApplyPutsThePlotObjectBackWithoutASte
             widthWhileOpen = ellipse->style.width;
             dialog.reject();
         });
-        QTest::mouseDClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(300, 340));
+        DoubleClickAndRelease(&view, Qt::LeftButton, Qt::NoModifier, QPoint(300, 340));
         EXPECT_TRUE(answer.Answered());
     }
     EXPECT_EQ(widthWhileOpen, 7);

@@ -37,6 +37,7 @@
 #include "platform/presenter.h"
 #include "support/source_files.h"
 #include "text/txt_doc.h"
+#include "mouse_steps.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -494,7 +495,7 @@ TEST_F(JumpPlacesTest, ADoubleClickOnALineOfATextCircuitOpensWhatItNamesOrItsHel
         CTxtView& view = text->View();
         view.SetSel(view.LineIndex(line), view.LineIndex(line));
         const QPoint at = view.CharToPoint(view.LineIndex(line)) + QPoint(3, 3);
-        QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, at);
+        DoubleClickAndRelease(view.viewport(), Qt::LeftButton, {}, at);
         QApplication::processEvents();
         QApplication::processEvents();
     };

@@ -22,6 +22,7 @@
 #include "plots/plot_cursors.h"
 #include "plots/plot_object_edits.h"
 #include "support/status_codes.h"
+#include "mouse_steps.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -247,7 +248,7 @@ TEST_F(ObjectCommandsTest, NextObjectAndEnterEditTheSelectedObject)
     }
     {
         CModalAnswer<CEditElementDlg> dialog([](CEditElementDlg& d) { d.reject(); });
-        QTest::mouseDClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(100, 425));
+        DoubleClickAndRelease(&view, Qt::LeftButton, Qt::NoModifier, QPoint(100, 425));
         EXPECT_TRUE(dialog.Answered());
     }
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);

@@ -33,6 +33,7 @@
 #include "platform/folders.h"
 #include "support/status_codes.h"
 #include "support/verbose_log.h"
+#include "mouse_steps.h"
 
 #include <QComboBox>
 #include <QCursor>
@@ -538,7 +539,7 @@ TEST_F(PaletteBarsTest, ADoubleClickTurnsAWindowsBarToTheNextSide)
     const auto emptyPoint = [&] { return bar->rect().bottomRight() - QPoint(2, 2); };
     QToolButton* button = bar->findChildren<QToolButton*>().value(0);
     ASSERT_NE(button, nullptr);
-    QTest::mouseDClick(button, Qt::LeftButton, {}, button->rect().center());
+    DoubleClickAndRelease(button, Qt::LeftButton, {}, button->rect().center());
     EXPECT_EQ(bar->Side(), kToolBarTop);
     const struct {
         int side;
@@ -550,7 +551,7 @@ TEST_F(PaletteBarsTest, ADoubleClickTurnsAWindowsBarToTheNextSide)
     for (const auto& turn : turns) {
         SCOPED_TRACE(turn.side);
         ASSERT_FALSE(qobject_cast<QToolButton*>(bar->childAt(emptyPoint())));
-        QTest::mouseDClick(bar, Qt::LeftButton, {}, emptyPoint());
+        DoubleClickAndRelease(bar, Qt::LeftButton, {}, emptyPoint());
         QApplication::processEvents();
         EXPECT_EQ(bar->Side(), turn.side);
         EXPECT_EQ(bar->orientation(), turn.orientation);
@@ -913,7 +914,7 @@ TEST_F(PaletteBarsTest, AFloatingMainBarComesBackFloatingAndDocksBackByADoubleCl
         std::function<void(CFloatingBarWindow&)> dockBack;
     } ways[] = {
         {"a double click on its empty part",
-         [](CFloatingBarWindow& window) { QTest::mouseDClick(&window, Qt::LeftButton, {}, QPoint(1, 1)); }},
+         [](CFloatingBarWindow& window) { DoubleClickAndRelease(&window, Qt::LeftButton, {}, QPoint(1, 1)); }},
         {"its close button", [](CFloatingBarWindow& window) { window.close(); }},
     };
     for (const auto& way : ways) {

@@ -26,6 +26,7 @@
 #include "plots/plot_object_edits.h"
 #include "plots/tag_create.h"
 #include "support/status_codes.h"
+#include "mouse_steps.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -128,7 +129,7 @@ protected:
     void EditByDoubleClick(const std::function<void(CPerformanceTagDlg&)>& answer)
     {
         CModalAnswer<CPerformanceTagDlg> dialog(answer);
-        QTest::mouseDClick(view_, Qt::LeftButton, Qt::NoModifier, LabelPoint(*Tag()));
+        DoubleClickAndRelease(view_, Qt::LeftButton, Qt::NoModifier, LabelPoint(*Tag()));
         EXPECT_TRUE(dialog.Answered());
     }
     // The dialog on the file's tag, its call replaced by the text and confirmed; whether the tag

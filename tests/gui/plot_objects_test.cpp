@@ -22,6 +22,7 @@
 #include "plots/g2d_doc.h"
 #include "plots/plot_object_edits.h"
 #include "support/status_codes.h"
+#include "mouse_steps.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -792,7 +793,7 @@ TEST_F(PlotObjectsTest, EditingATextAppliesCancelsAndUndoes)
             EXPECT_EQ(text.text, "Two");
             s.reject();
         });
-        QTest::mouseDClick(&view, Qt::LeftButton, Qt::NoModifier, at + QPoint(4, 4));
+        DoubleClickAndRelease(&view, Qt::LeftButton, Qt::NoModifier, at + QPoint(4, 4));
         EXPECT_TRUE(sheet.Answered());
     }
     EXPECT_EQ(text.text, "One");
@@ -801,7 +802,7 @@ TEST_F(PlotObjectsTest, EditingATextAppliesCancelsAndUndoes)
 
     {
         CSheetAnswer sheet(Typed("Three"));
-        QTest::mouseDClick(&view, Qt::LeftButton, Qt::NoModifier, at + QPoint(4, 4));
+        DoubleClickAndRelease(&view, Qt::LeftButton, Qt::NoModifier, at + QPoint(4, 4));
         EXPECT_TRUE(sheet.Answered());
     }
     EXPECT_EQ(doc.objects.front().text, "Three");

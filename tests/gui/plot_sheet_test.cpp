@@ -16,6 +16,7 @@
 #include "plots/g2d_doc.h"
 #include "plots/text_macros.h"
 #include "support/status_codes.h"
+#include "mouse_steps.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -88,7 +89,7 @@ protected:
     {
         bool ran = false;
         WhenSheetOpens(&view, act, &ran);
-        QTest::mouseDClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(400, 300));
+        DoubleClickAndRelease(&view, Qt::LeftButton, Qt::NoModifier, QPoint(400, 300));
         EXPECT_TRUE(ran);
     }
     static CG2DPlotPage& PlotPage(CG2DPropSheet& sheet)

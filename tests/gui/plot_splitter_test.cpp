@@ -14,6 +14,7 @@
 #include "plots/g2d_doc.h"
 #include "plots/plot_cursors.h"
 #include "support/status_codes.h"
+#include "mouse_steps.h"
 
 #include <QAction>
 #include <QApplication>
@@ -363,7 +364,7 @@ TEST_F(PlotSplitterTest, ADoubleClickOnABarJoinsThePanesBesideItKeepingTheCurren
     // The current pane is the left one: it stays and takes the right one's width and the gap.
     QTest::mouseClick(left, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
     ASSERT_EQ(splitter->CurrentPane(), 0);
-    QTest::mouseDClick(splitter, Qt::LeftButton, Qt::NoModifier, bar);
+    DoubleClickAndRelease(splitter, Qt::LeftButton, Qt::NoModifier, bar);
     EXPECT_EQ(splitter->Grid().Columns(), 1);
     EXPECT_EQ(splitter->PaneView(0), left);
     EXPECT_EQ(left->size(), whole);
@@ -372,7 +373,7 @@ TEST_F(PlotSplitterTest, ADoubleClickOnABarJoinsThePanesBesideItKeepingTheCurren
     right = splitter->PaneView(1);
     ASSERT_EQ(right, left);
     ASSERT_EQ(splitter->CurrentPane(), 1);
-    QTest::mouseDClick(splitter, Qt::LeftButton, Qt::NoModifier, QPoint(2 + splitter->PaneView(0)->width() + 3, 100));
+    DoubleClickAndRelease(splitter, Qt::LeftButton, Qt::NoModifier, QPoint(2 + splitter->PaneView(0)->width() + 3, 100));
     EXPECT_EQ(splitter->Grid().Columns(), 1);
     EXPECT_EQ(splitter->PaneView(0), right);
     EXPECT_EQ(right->PaneIndex(), 0);

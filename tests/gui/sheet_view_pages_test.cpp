@@ -24,6 +24,7 @@
 #include "plots/plot_default_records.h"
 #include "plots/scope_options.h"
 #include "support/status_codes.h"
+#include "mouse_steps.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -123,7 +124,7 @@ protected:
     {
         bool ran = false;
         WhenSheetOpens(&view, act, &ran);
-        QTest::mouseDClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(400, 300));
+        DoubleClickAndRelease(&view, Qt::LeftButton, Qt::NoModifier, QPoint(400, 300));
         EXPECT_TRUE(ran);
     }
     template <typename Page>

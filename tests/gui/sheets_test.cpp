@@ -12,6 +12,7 @@
 #include "gui/plot_splitter.h"
 #include "gui/tree_sheet.h"
 #include "platform/presenter.h"
+#include "mouse_steps.h"
 
 #include <QApplication>
 #include <QDockWidget>
@@ -305,7 +306,7 @@ TEST_F(ErrorBarTest, FloatingTheErrorWindowKeepsTheActiveDocument)
         else if (action == "command")
             frame.CommandAction(kCmdShowErrorWindow)->trigger();
         else
-            QTest::mouseDClick(bar->titleBarWidget(), Qt::LeftButton, {}, GripPoint(*bar));
+            DoubleClickAndRelease(bar->titleBarWidget(), Qt::LeftButton, {}, GripPoint(*bar));
         QApplication::processEvents();
         ASSERT_EQ(bar->isFloating(), step.floating) << step.action;
         ASSERT_EQ(bar->isVisible(), step.visible) << step.action;
@@ -338,7 +339,7 @@ TEST_F(ErrorBarTest, TheErrorWindowDocksFloatsAndComesBackWhereItWas)
     EXPECT_EQ(bar->height(), 150);
 
     // Floated by a double-click on its gripper: no gripper, its floating size.
-    QTest::mouseDClick(bar->titleBarWidget(), Qt::LeftButton, {}, GripPoint(*bar));
+    DoubleClickAndRelease(bar->titleBarWidget(), Qt::LeftButton, {}, GripPoint(*bar));
     QApplication::processEvents();
     ASSERT_TRUE(bar->isFloating());
     EXPECT_FALSE(bar->HasGripper());
@@ -350,7 +351,7 @@ TEST_F(ErrorBarTest, TheErrorWindowDocksFloatsAndComesBackWhereItWas)
     QApplication::processEvents();
     const QPoint floatedAt = bar->pos();
     EXPECT_EQ(bar->SizeFloat(), QSize(340, 130));
-    QTest::mouseDClick(bar->titleBarWidget(), Qt::LeftButton, {}, GripPoint(*bar));
+    DoubleClickAndRelease(bar->titleBarWidget(), Qt::LeftButton, {}, GripPoint(*bar));
     QApplication::processEvents();
     ASSERT_FALSE(bar->isFloating());
     EXPECT_EQ(bar->DockSide(), Qt::BottomDockWidgetArea);
@@ -590,7 +591,7 @@ TEST_F(SplitterBoxTest, TheAddBoxesSplitTheLastRowAndColumnInHalfUntilFourOfEach
     // A double-click on the add-row box: two panes of equal height (the pane less the gap and a
     // strip, halved).
     const int paneHeight = grid.LayoutRows(600)[0].extent - strip;
-    QTest::mouseDClick(splitter, Qt::LeftButton, {}, splitter->AddRowBox().center());
+    DoubleClickAndRelease(splitter, Qt::LeftButton, {}, splitter->AddRowBox().center());
     ASSERT_EQ(grid.Rows(), 2);
     const auto rows = grid.LayoutRows(600);
     EXPECT_EQ(rows[0].extent - strip, (paneHeight - CPaneGrid::kSplitterGap - strip) / 2);
@@ -600,7 +601,7 @@ TEST_F(SplitterBoxTest, TheAddBoxesSplitTheLastRowAndColumnInHalfUntilFourOfEach
     // The add-column box, three times: four columns, then the box is gone and the first strip of
     // the last row starts at the pane's left edge.
     for (int columns = 2; columns <= 4; ++columns) {
-        QTest::mouseDClick(splitter, Qt::LeftButton, {}, splitter->AddColumnBox().center());
+        DoubleClickAndRelease(splitter, Qt::LeftButton, {}, splitter->AddColumnBox().center());
         ASSERT_EQ(grid.Columns(), columns);
     }
     EXPECT_TRUE(splitter->AddColumnBox().isEmpty());
@@ -609,8 +610,8 @@ TEST_F(SplitterBoxTest, TheAddBoxesSplitTheLastRowAndColumnInHalfUntilFourOfEach
     for (int pane : {PaneIndexOf(0, 3), PaneIndexOf(1, 3)})
         EXPECT_NE(splitter->PaneView(pane), nullptr) << pane;
     // Two more rows: the add-row box is gone and the last strip reaches the right end of its column.
-    QTest::mouseDClick(splitter, Qt::LeftButton, {}, splitter->AddRowBox().center());
-    QTest::mouseDClick(splitter, Qt::LeftButton, {}, splitter->AddRowBox().center());
+    DoubleClickAndRelease(splitter, Qt::LeftButton, {}, splitter->AddRowBox().center());
+    DoubleClickAndRelease(splitter, Qt::LeftButton, {}, splitter->AddRowBox().center());
     ASSERT_EQ(grid.Rows(), 4);
     EXPECT_TRUE(splitter->AddRowBox().isEmpty());
     ASSERT_NE(splitter->PaneView(PaneIndexOf(3, 3)), nullptr);
@@ -622,7 +623,7 @@ TEST_F(SplitterBoxTest, EscWhileABarIsDraggedPutsItBack)
 {
     CPlotSplitter* splitter = RunTransient();
     ASSERT_NE(splitter, nullptr);
-    QTest::mouseDClick(splitter, Qt::LeftButton, {}, splitter->AddColumnBox().center());
+    DoubleClickAndRelease(splitter, Qt::LeftButton, {}, splitter->AddColumnBox().center());
     ASSERT_EQ(splitter->Grid().Columns(), 2);
     const auto before = splitter->Grid().LayoutColumns(800);
     const QPoint bar(before[0].start + before[0].extent + CPaneGrid::kSplitterGap / 2, 300);

@@ -22,6 +22,7 @@
 #include "plots/g2d_doc.h"
 #include "support/status_codes.h"
 #include "support/undo_record.h"
+#include "mouse_steps.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -491,7 +492,7 @@ QImage PaneImage(CSliderWindow& window)
 void EditByDoubleClick(CSliderWindow& window, const std::function<void(CSliderDlg&)>& answer)
 {
     CModalAnswer<CSliderDlg> answerer(answer);
-    QTest::mouseDClick(window.Trackbar(), Qt::LeftButton, {}, window.Trackbar()->rect().center());
+    DoubleClickAndRelease(window.Trackbar(), Qt::LeftButton, {}, window.Trackbar()->rect().center());
     QApplication::processEvents();
     EXPECT_TRUE(answerer.Answered());
 }

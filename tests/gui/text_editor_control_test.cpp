@@ -6,6 +6,7 @@
 #include "support/undo_record.h"
 #include "text/txt_doc.h"
 #include "../common/test_folder.h"
+#include "mouse_steps.h"
 
 #include <QAction>
 #include <QApplication>
@@ -228,9 +229,9 @@ TEST_F(EditorFixture, MouseDragSelectsAndShiftClickExtends)
 TEST_F(EditorFixture, DoubleClickSelectsTheWordOfWordCharacters)
 {
     Open(".PRINT TRAN V(OUT) I(X1.R2)\r\n");
-    QTest::mouseDClick(editor.viewport(), Qt::LeftButton, Qt::NoModifier, PointOf(Find("OUT") + 1));
+    DoubleClickAndRelease(editor.viewport(), Qt::LeftButton, Qt::NoModifier, PointOf(Find("OUT") + 1));
     EXPECT_EQ(editor.GetSelText(), "OUT");
-    QTest::mouseDClick(editor.viewport(), Qt::LeftButton, Qt::NoModifier, PointOf(Find("R2")));
+    DoubleClickAndRelease(editor.viewport(), Qt::LeftButton, Qt::NoModifier, PointOf(Find("R2")));
     EXPECT_EQ(editor.GetSelText(), "X1.R2");
 }
 

@@ -25,6 +25,7 @@
 #include "support/rtf_text.h"
 #include "support/status_codes.h"
 #include "support/text_file.h"
+#include "mouse_steps.h"
 
 #include <QAction>
 #include <QApplication>
@@ -185,7 +186,7 @@ protected:
     void EditByDoubleClick(const std::function<void(CAnalysisTextSheet&)>& answer)
     {
         CSheetAnswer sheet(answer);
-        QTest::mouseDClick(view_, Qt::LeftButton, Qt::NoModifier, at_ + QPoint(4, 4));
+        DoubleClickAndRelease(view_, Qt::LeftButton, Qt::NoModifier, at_ + QPoint(4, 4));
         EXPECT_TRUE(sheet.Answered());
     }
     std::string Save()

@@ -18,6 +18,7 @@
 #include "support/status_codes.h"
 #include "text/text_find.h"
 #include "text/txt_doc.h"
+#include "mouse_steps.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -436,8 +437,8 @@ TEST_F(TextWindowTest, TheErrorWindowLeadsToTheBadSeventhLineOfItsCircuit)
         if (block.text().contains("Missing nodes")) {
             QTextCursor cursor(block);
             edit->setTextCursor(cursor);
-            QTest::mouseDClick(edit->viewport(), Qt::LeftButton, Qt::NoModifier,
-                               edit->cursorRect(cursor).center() + QPoint(2, 0));
+            DoubleClickAndRelease(edit->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                  edit->cursorRect(cursor).center() + QPoint(2, 0));
             clicked = true;
         }
     ASSERT_TRUE(clicked) << frame_->ErrorText().toStdString();

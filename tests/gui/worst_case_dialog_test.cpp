@@ -46,6 +46,7 @@
 #include "gui/worst_case_dialog.h"
 #include "support/num_format.h"
 #include "support/status_codes.h"
+#include "mouse_steps.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -512,7 +513,7 @@ TEST_F(WorstCaseDialogTest, ToleranceSetsAndFormatsAreEditedInTheirDialogs)
         CListCtrl2* inputs = dialog.Inputs();
         const QPoint cell = inputs->visualItemRect(inputs->item(0, 3)).center();
         QTest::mouseClick(inputs->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
-        QTest::mouseDClick(inputs->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+        DoubleClickAndRelease(inputs->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
         ASSERT_TRUE(entry.Answered());
         EXPECT_EQ(Column(*dialog.Inputs(), 3), (std::vector<std::string>{"5%,0,2%", "0,0,0"}));
         // "Formats": the outputs in nine digits scientific, then Default; Cancel puts them back.
