@@ -127,7 +127,7 @@ bool ReadColor(const std::string& value, uint32_t& color, std::string& reason)
 bool ReadFont(const std::string& value, FontSpec& font, std::string& reason)
 {
     CTextFont check;
-    if (!ReadFontText(value, &check, &reason))
+    if (!ReadFontText(value, &check, &reason, true))
         return false;
     ParseFontSpec(value.c_str(), &font, 0);
     return true;

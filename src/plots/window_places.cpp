@@ -122,7 +122,7 @@ std::string FontText(const CTextFont& font)
            ",Color=" + colour + ",Name=" + font.face;
 }
 
-bool ReadFontText(const std::string& text, CTextFont* font, std::string* reason)
+bool ReadFontText(const std::string& text, CTextFont* font, std::string* reason, bool zeroHeight)
 {
     CTextFont read = *font;
     bool named = false;
@@ -137,7 +137,8 @@ bool ReadFontText(const std::string& text, CTextFont* font, std::string* reason)
         long number = 0;
         bool good = true;
         if (strcasecmp(key.c_str(), "Height") == 0) {
-            good = window_places::ReadInteger(value, &number) && number >= INT16_MIN && number <= INT16_MAX && number != 0;
+            good = window_places::ReadInteger(value, &number) && number >= INT16_MIN && number <= INT16_MAX &&
+                   (number != 0 || zeroHeight);
             read.height = static_cast<int16_t>(number);
         } else if (strcasecmp(key.c_str(), "FStyle") == 0) {
             good = window_places::ReadInteger(value, &number) && number >= 0 && number <= 255;

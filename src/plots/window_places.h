@@ -47,5 +47,6 @@ std::string FontText(const CTextFont& font);
 // Reads such a text over the font: each item present is taken. False, with why in *reason and the
 // font unchanged, when it names none of the items or an item's value does not read (a height or
 // style that is no integer, an empty face name, a colour that is neither "None", "#RRGGBB" nor a
-// palette number).
-bool ReadFontText(const std::string& text, CTextFont* font, std::string* reason);
+// palette number). A height of 0 reads only with zeroHeight: a font whose height is its face's
+// own (a window font made without saved preferences) writes "Height=0".
+bool ReadFontText(const std::string& text, CTextFont* font, std::string* reason, bool zeroHeight = false);

@@ -92,16 +92,25 @@ bool CPlottedData::NextPoint(CThread* run, int plotIndex)
     const bool ownStore = &target != &store;
     if (ownStore && !hasBranch)
         return false;
-    int32_t& counter = ownStore ? plot.branchLast[static_cast<size_t>(b)] : plot.lastPoint;
+    const int32_t counter = ownStore ? plot.branchLast[static_cast<size_t>(b)] : plot.lastPoint;
     if (counter == INT32_MAX) {
         target.writerPage = kStoreFailedPage;   // the point counter would overflow
         return false;
     }
-    ++counter;
+    MovePointCounter(run, plot, 1);
+    return true;
+}
+
+void CPlottedData::MovePointCounter(CThread* run, CPlot& plot, int by)
+{
+    const bool ownStore = &SelectStore(run) != &store;
+    const int b = CurrentBranch(run);
+    const bool hasBranch = b >= 0 && b < static_cast<int>(plot.branchLast.size());
+    int32_t& counter = ownStore ? plot.branchLast[static_cast<size_t>(b)] : plot.lastPoint;
+    counter += by;
     if (!ownStore && hasBranch &&
         !(documentKind == kDocKindPerformance && b != branchCount - 1))
         plot.branchLast[static_cast<size_t>(b)] = counter;
-    return true;
 }
 
 int CPlottedData::AddPoint(CThread* run, int plotIndex, const double* values, int count)
@@ -120,7 +129,14 @@ int CPlottedData::AddPoint(CThread* run, int plotIndex, const double* values, in
         const int used = std::min(count, kPlotExpressionSlots);
         for (int expression = 0; expression < used; ++expression)
             target.WriteValue(plot.column[expression], point, values[expression]);
-        if (used > kPlotY) {
+        if (target.writerPage == kStoreFailedPage || target.pagingFailed) {
+            // A value of this point found no room (no memory for its block or page, or a page file
+            // that failed): the point is not counted, so that no reader takes it for a stored one.
+            MovePointCounter(run, plot, -1);
+            if (!target.failureStatus)
+                ReportOutOfMemory();
+            status = kStatusAlreadyReported;
+        } else if (used > kPlotY) {
             const int b = CurrentBranch(run);
             const bool known = b >= 0 && static_cast<size_t>(b) < plot.branchFirst.size();
             const int first = known ? plot.branchFirst[static_cast<size_t>(b)] : 0;

@@ -132,6 +132,8 @@ public:
     void BeginBranch(CThread* run);
     // Makes room for the plot's next point; false when the store can take no more.
     bool NextPoint(CThread* run, int plot);
+    // Moves the plot's count of the run's points by one point on (1) or back (-1).
+    void MovePointCounter(CThread* run, CPlot& plot, int by);
     // One accepted point of a plot: NextPoint, then values[e] into the column of expression e for
     // e below count. 0, or 15055 when the point could not be stored; the failure was reported and
     // the run is asked to stop with that status as its error.

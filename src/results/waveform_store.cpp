@@ -151,6 +151,8 @@ int CGraphArrays::AllocBuffers(int grow, int status)
                 break;
             }
         }
+        if (status == 0 && !WidenFilePages())
+            status = kStatusAlreadyReported;
     }
     ReleaseFileBuffers();
     // The file buffers are made with the first page that lives in the file: a store whose pages
@@ -164,6 +166,51 @@ int CGraphArrays::AllocBuffers(int grow, int status)
     }
     writerDirty = 0;
     return status;
+}
+
+bool CGraphArrays::WidenFilePages()
+{
+    const int wider = columnCount;
+    const int narrower = bufferColumns_;
+    if (narrower <= 0 || wider <= narrower || writerBuffer_.size() != static_cast<size_t>(narrower) ||
+        readerBuffer_.size() != static_cast<size_t>(narrower))
+        return true;   // no file page was made for fewer columns
+    // The writer's page goes into the file as it stands, in the narrower layout.
+    columnCount = narrower;
+    const bool flushed = !writerDirty || !IsFilePage(writerPage) || pagingFailed || WritePage(kStoreWriter);
+    columnCount = wider;
+    if (!flushed)
+        return false;
+    if (file_) {
+        // From the last slot down: a slot's wider place begins at or behind its narrower one and
+        // covers only slots that have moved already. The reader's buffer carries each slot.
+        static const double zeros[kStorePagePoints] = {};
+        errno = 0;
+        bool ok = true;
+        for (int slot = highestSlotWritten; ok && slot >= 0; --slot) {
+            ok = fseeko(file_, static_cast<off_t>(static_cast<int64_t>(slot) * narrower * kStoreBlockBytes), SEEK_SET) == 0;
+            for (int column = 0; ok && column < narrower; ++column)
+                ok = std::fread(readerBuffer_[static_cast<size_t>(column)].get(), sizeof(double), kStorePagePoints,
+                                file_) == kStorePagePoints;
+            ok = ok && fseeko(file_, static_cast<off_t>(static_cast<int64_t>(slot) * wider * kStoreBlockBytes), SEEK_SET) == 0;
+            for (int column = 0; ok && column < wider; ++column) {
+                const double* block = column < narrower ? readerBuffer_[static_cast<size_t>(column)].get() : zeros;
+                ok = std::fwrite(block, sizeof(double), kStorePagePoints, file_) == kStorePagePoints;
+            }
+        }
+        if (ok)
+            ok = std::fflush(file_) == 0;
+        if (!ok) {
+            const int err = errno;
+            pagingFailed = 1;
+            ReportFileFailure(err);
+            return false;
+        }
+    }
+    // Both sides read their pages again from the file, in the wider layout.
+    writerPage = kStoreNoPage;
+    readerPage = kStoreNoPage;
+    return true;
 }
 
 bool CGraphArrays::MakeFileBuffers()

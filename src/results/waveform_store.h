@@ -143,6 +143,9 @@ private:
     double* BlockAddress(int side, int column, int pointIndex);
     static Buffer AllocBlocks(int count);
     bool MakeFileBuffers();   // for columnCount columns, while file pages need them; false: refused
+    // Before the buffers are made for more columns: the writer's unwritten page goes into the file
+    // and every written slot takes the wider layout (the new columns zero); false after reporting.
+    bool WidenFilePages();
     void ReleaseFileBuffers();
     void ReportFileFailure(int err);
 

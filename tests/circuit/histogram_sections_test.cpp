@@ -226,6 +226,23 @@ TEST_F(HistogramSections, DamagedValuesAreReportedAndTheRestLoads)
     }
 }
 
+// A histogram made without saved preferences has a font of its face's own height, written
+// "Height=0": it opens again without a word and keeps that font.
+TEST_F(HistogramSections, AFontOfItsFacesOwnHeightOpensAgain)
+{
+    std::string first = kFirst;
+    const std::string font = "Font=Height=-13,";
+    first.replace(first.find(font), font.size(), "Font=Height=0,");
+    const std::string input = std::string(kMain) + "\n" + first + "\n" + kSecond;
+    CCTDoc doc(kDocSchematic);
+    Open(doc, Written(input));
+    EXPECT_TRUE(env.presenter.boxes.empty()) << Messages();
+    ASSERT_EQ(Transient(doc).size(), 2u);
+    EXPECT_EQ(Transient(doc)[0]->font.height, 0);
+    EXPECT_EQ(Transient(doc)[0]->font.color, 0x0000FFu);   // #FF0000 as the drawing context holds it
+    EXPECT_NE(Save(doc, "again.cir").find("\r\nFont=Height=0,FStyle=0,Color=#FF0000,Name=Arial\r\n"), std::string::npos);
+}
+
 TEST_F(HistogramSections, AnalysisClosingKeepsItsHistogramsInTheFile)
 {
     CCTDoc doc(kDocSchematic);

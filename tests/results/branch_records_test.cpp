@@ -289,6 +289,9 @@ TEST_F(BranchRecords, APageFileFailureEndsTheRunWithAnError)
     EXPECT_EQ(run.errorStatus, kStatusAlreadyReported);
     EXPECT_EQ(run.stopRequest, 1);
     EXPECT_EQ(data.store.failureStatus, 15950 + ENOTDIR);
+    // The point whose values found no room is not counted; the points before it are.
+    EXPECT_EQ(data.plots[1].lastPoint, kStorePagePoints - 1);
+    EXPECT_EQ(data.plots[1].branchLast[0], kStorePagePoints - 1);
     ASSERT_EQ(messages.presenter.boxes.size(), 1u);
     // No further point is taken.
     const double values[2] = {0.0, 0.0};

@@ -277,6 +277,41 @@ TEST(WaveformStore, ColumnsAddedToAStoreWithPagesStartAtZero)
     EXPECT_EQ(*store.ReadValue(2, 9), 4.0);
 }
 
+// Columns added while pages live in the file (a plot added to a kept run): every value written
+// before, the writer's page that was not in the file yet included, reads back in the wider layout,
+// and the new columns read zero until written.
+TEST(WaveformStore, ColumnsAddedToAStoreWithFilePagesKeepEveryValue)
+{
+    MemoryProbeScope probe(&NoMemoryProbe);
+    TempDir dir;
+    CGraphArrays store;
+    const int points = 2 * kStorePagePoints + 50;   // slots 0 and 1 written, page 2 in the writer's buffer
+    PrepareStore(store, 2, dir.Path(), "graph11.tmp");
+    FillStore(store, 2, points);
+    EXPECT_EQ(*store.ReadValue(0, 7), Sample(0, 7));   // the reader holds a page of the narrower layout
+    store.columnCount = 4;
+    ASSERT_EQ(store.AllocBuffers(1, 0), 0);
+    const std::string bytes = ReadBytes(dir / "graph11.tmp");
+    ASSERT_EQ(bytes.size(), size_t{3} * 4 * 32768);
+    EXPECT_TRUE(SameBits(DoubleAt(bytes, 4 * 32768 + 32768 + 3 * 8), Sample(1, kStorePagePoints + 3)));
+    EXPECT_EQ(DoubleAt(bytes, 4 * 32768 + 2 * 32768), 0.0);
+    for (int point = 0; point < points; point += 97)
+        for (int column = 0; column < 2; ++column)
+            ASSERT_TRUE(SameBits(*store.ReadValue(column, point), Sample(column, point))) << column << " " << point;
+    EXPECT_TRUE(SameBits(*store.ReadValue(1, points - 1), Sample(1, points - 1)));
+    EXPECT_EQ(*store.ReadValue(3, points - 1), 0.0);
+    // The writer goes on where it was, the earlier values of its page kept, and on into a new page.
+    for (int point = points; point < points + kStorePagePoints; ++point)
+        for (int column = 0; column < 4; ++column)
+            store.WriteValue(column, point, Sample(column, point));
+    for (const int point : {0, points - 2, points, points + kStorePagePoints - 1})
+        for (int column = 0; column < 4; ++column) {
+            const double expected = column < 2 || point >= points ? Sample(column, point) : 0.0;
+            EXPECT_TRUE(SameBits(*store.ReadValue(column, point), expected)) << column << " " << point;
+        }
+    EXPECT_EQ(store.failureStatus, 0);
+}
+
 TEST(WaveformStore, ReadsThatCannotBeServedGiveZero)
 {
     MemoryProbeScope probe(&PlentyOfStoreMemory);
