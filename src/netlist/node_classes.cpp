@@ -52,13 +52,27 @@ bool IsActive(const CThread& run, const CCirRecord* element)
     return !run.netlistForTranslation || element->level == 1;
 }
 
-std::vector<CCirRecord*> ActiveElements(const CThread& run)
+// The run's active elements in list order, in one walk: the devices' elements apart from the macro
+// and subcircuit instances, which most passes pass over (a hierarchy's calls outnumber its devices).
+struct CActiveElements {
+    std::vector<CCirRecord*> devices;
+    std::vector<CCirRecord*> instances;
+};
+
+CActiveElements ActiveElements(const CThread& run)
 {
-    std::vector<CCirRecord*> elements;
+    CActiveElements elements;
     for (CLinkNode* node = run.Circuit().objectList.head; node; node = node->next)
         if (CCirRecord* element = ObjectOfNode(node); IsActive(run, element))
-            elements.push_back(element);
+            (IsInstance(element) ? elements.instances : elements.devices).push_back(element);
     return elements;
+}
+
+// The element's NAME is the name, in any case.
+bool NameAttrIs(const CCirRecord& element, const std::string& name)
+{
+    const CCirAttrValue* entry = element.FindAttr(CirAttr(kAttrName));
+    return strcasecmp(entry ? entry->value.c_str() : "", name.c_str()) == 0;
 }
 
 int EntryNumber(const CThread& run, int entry)
@@ -271,9 +285,7 @@ int CNodeUseTable::Build(CThread& run)
 {
     try {
         uses.assign(static_cast<size_t>(CNodeGroups::CountNumbers(run)), {});
-        for (CCirRecord* element : ActiveElements(run)) {
-            if (IsInstance(element))
-                continue;
+        for (CCirRecord* element : ActiveElements(run).devices) {
             for (size_t pin = 0; pin < element->pins.size(); ++pin) {
                 const int number = EntryNumber(run, run.PinNodeEntry(element, static_cast<int>(pin)));
                 if (number >= 0 && static_cast<size_t>(number) < uses.size())
@@ -497,9 +509,9 @@ int CThread::AddInterfaceElement(CCirRecord* part, int interfaceEntry, int analo
         // One power-supply instance per supply subcircuit.
         if (model.digpower.empty())
             return kStatusOk;
-        for (CCirRecord* element : ActiveElements(*this))
-            if (element->compKind == kCompKindSubckt &&
-                strcasecmp(element->GetAttrValue(CirAttr(kAttrName)).c_str(), model.digpower.c_str()) == 0)
+        for (CLinkNode* node = Circuit().objectList.head; node; node = node->next)
+            if (const CCirRecord* element = ObjectOfNode(node);
+                IsActive(*this, element) && element->compKind == kCompKindSubckt && NameAttrIs(*element, model.digpower))
                 return kStatusOk;
         for (const std::string& added : addedPowerSupplies)
             if (strcasecmp(added.c_str(), model.digpower.c_str()) == 0)
@@ -547,10 +559,13 @@ int CThread::RemapNodeClasses(bool allAnalog)
     } catch (const std::bad_alloc&) {
         return ShowOutOfMemory(*this);
     }
-    const std::vector<CCirRecord*> elements = ActiveElements(*this);
-    for (CCirRecord* element : elements) {
-        if (IsInstance(element))
-            continue;
+    CActiveElements elements;
+    try {
+        elements = ActiveElements(*this);
+    } catch (const std::bad_alloc&) {
+        return ShowOutOfMemory(*this);
+    }
+    for (CCirRecord* element : elements.devices) {
         for (size_t pin = 0; pin < element->pins.size(); ++pin) {
             const int number = EntryNumber(*this, PinNodeEntry(element, static_cast<int>(pin)));
             if (number >= 0 && static_cast<size_t>(number) < firstPin.size() && !firstPin[static_cast<size_t>(number)].first)
@@ -589,21 +604,28 @@ int CThread::RemapNodeClasses(bool allAnalog)
     }
     for (size_t k = 0; k < count; ++k)
         nodes.entries[k].number = newNumbers[k];
-    // An instance pin on a node no device pin touches joins ground.
-    for (CCirRecord* element : elements) {
-        if (!IsInstance(element))
-            continue;
+    // An instance pin on a node no device pin touches joins ground, with every entry of its old
+    // number (its group; an entry without a number has none, and every such entry is searched).
+    const auto joinGround = [&](size_t k) {
+        if (nodes.entries[k].nodeClass == kNodeUnclassified) {
+            nodes.entries[k].nodeClass = kNodeAnalog;
+            nodes.entries[k].number = 0;
+        }
+    };
+    for (CCirRecord* element : elements.instances) {
         for (size_t pin = 0; pin < element->pins.size(); ++pin) {
             const int entry = PinNodeEntry(element, static_cast<int>(pin));
             if (entry < 0 || nodes.entries[static_cast<size_t>(entry)].nodeClass != kNodeUnclassified)
                 continue;
             const int32_t old = oldNumbers[static_cast<size_t>(entry)];
-            for (size_t k = 0; k < count; ++k) {
-                if (oldNumbers[k] == old && nodes.entries[k].nodeClass == kNodeUnclassified) {
-                    nodes.entries[k].nodeClass = kNodeAnalog;
-                    nodes.entries[k].number = 0;
-                }
+            if (old >= 0 && static_cast<size_t>(old) < groups.entries.size()) {
+                for (const int32_t other : groups.entries[static_cast<size_t>(old)])
+                    joinGround(static_cast<size_t>(other));
+                continue;
             }
+            for (size_t k = 0; k < count; ++k)
+                if (oldNumbers[k] == old)
+                    joinGround(k);
         }
     }
     nodes.highestNumber = std::max(analogNodeTotal, digitalNodeTotal);
