@@ -281,11 +281,11 @@ int DigitalInputPinCount(const CThread& run, const CCirRecord* element)
 
 // ---- The node-use table and the node groups ----
 
-int CNodeUseTable::Build(CThread& run)
+int CNodeUseTable::Build(CThread& run, const std::vector<CCirRecord*>& devices)
 {
     try {
         uses.assign(static_cast<size_t>(CNodeGroups::CountNumbers(run)), {});
-        for (CCirRecord* element : ActiveElements(run).devices) {
+        for (CCirRecord* element : devices) {
             for (size_t pin = 0; pin < element->pins.size(); ++pin) {
                 const int number = EntryNumber(run, run.PinNodeEntry(element, static_cast<int>(pin)));
                 if (number >= 0 && static_cast<size_t>(number) < uses.size())
@@ -328,31 +328,45 @@ int CNodeGroups::Build(const CThread& run)
 int CThread::CreateInterfaceElements()
 {
     ShowPassStatus(*this, kStatusScanInterfaces);
-    if (nodes.count == 0 || CNodeGroups::CountNumbers(*this) <= 1)
+    const int numbers = nodes.count == 0 ? 0 : CNodeGroups::CountNumbers(*this);
+    if (numbers <= 1)
         return kStatusOk;
-    CNodeUseTable uses;
-    if (uses.Build(*this))
-        return ShowOutOfMemory(*this);
+    std::vector<CCirRecord*> devices;
     std::vector<uint8_t> mask;
     std::vector<uint8_t> direction;
     try {
-        mask.assign(uses.uses.size(), 0);
-        direction.assign(uses.uses.size(), kInterfaceAtoD);
+        devices = ActiveElements(*this).devices;
+        mask.assign(static_cast<size_t>(numbers), 0);
+        direction.assign(static_cast<size_t>(numbers), kInterfaceAtoD);
     } catch (const std::bad_alloc&) {
         return ShowOutOfMemory(*this);
     }
-    for (size_t number = 0; number < uses.uses.size(); ++number) {
-        for (const CNodeUseTable::CUse& use : uses.uses[number]) {
-            if (!IsDigitalPin(*this, use.element, use.pin)) {
-                mask[number] |= 1;
+    for (CCirRecord* element : devices) {
+        for (size_t pin = 0; pin < element->pins.size(); ++pin) {
+            const int number = EntryNumber(*this, PinNodeEntry(element, static_cast<int>(pin)));
+            if (number < 0 || number >= numbers)
+                continue;
+            const size_t at = static_cast<size_t>(number);
+            if (!IsDigitalPin(*this, element, static_cast<int>(pin))) {
+                mask[at] |= 1;
                 continue;
             }
-            if (use.pin >= DigitalInputPinCount(*this, use.element))
-                direction[number] = kInterfaceDtoA;
+            if (static_cast<int>(pin) >= DigitalInputPinCount(*this, element))
+                direction[at] = kInterfaceDtoA;
             // A digital pin on ground needs an interface even without an analog pin there.
-            mask[number] |= number == 0 ? 3 : 2;
+            mask[at] |= number == 0 ? 3 : 2;
         }
     }
+    // The pins of each node are listed only when a node needs its interface or its message: an
+    // analog netlist of millions of pins lists none.
+    CNodeUseTable uses;
+    bool listed = false;
+    const auto listUses = [&] {
+        if (!listed && uses.Build(*this, devices))
+            return false;
+        listed = true;
+        return true;
+    };
     for (int i = 0; i < nodes.count; ++i) {
         const CNodeEntry& entry = nodes.entries[static_cast<size_t>(i)];
         if (entry.number < 0 || static_cast<size_t>(entry.number) >= mask.size())
@@ -365,12 +379,16 @@ int CThread::CreateInterfaceElements()
                                               [&](const char* name) { return entry.NameIs(name); }) ||
                                   entry.NameIs("$D_NC"));
         if (power) {
+            if (!listUses())
+                return ShowOutOfMemory(*this);
             CCirRecord* element = uses.uses[number].empty() ? nullptr : uses.uses[number].front().element;
             WaitDialog(this, 0, "dNE", nullptr, element, kMsgDigitalPowerOnAnalog, entry.Name().c_str());
             return kStatusAlreadyReported;
         }
         if (mask[number] != 3)
             continue;
+        if (!listUses())
+            return ShowOutOfMemory(*this);
         // 'N1' (aka 'N1B','N1C') \n 'U1','U2'
         std::string description;
         int named = 0;
