@@ -500,7 +500,8 @@ int AddOpampMacroCall(CThread& run, CCirRecord& element, const CModel& model, co
 
 int TakeOpampCall(CThread& run, CCirRecord& element)
 {
-    if (element.FindAttr(CirAttr(kGeneratedDefinition)) || element.pins.size() != 5)
+    // Five pins first: a subcircuit call of another count is told without a search of its attributes.
+    if (element.pins.size() != 5 || element.FindAttr(CirAttr(kGeneratedDefinition)))
         return -1;
     const std::string name = Upper(Trimmed(element.GetAttrValue(CirAttr(kAttrName))));
     if (name.empty())

@@ -7,8 +7,11 @@
 #include "netlist/run_object.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 void CThread::SyncElementNameTable()
 {
@@ -18,16 +21,33 @@ void CThread::SyncElementNameTable()
     elements.reserve(static_cast<size_t>(std::max(Circuit().objectList.count, 0)));
     // A schematic's other sections (its macro sections among them) are not part of this netlist.
     const bool schematic = dynamic_cast<const CCirThread*>(this) != nullptr;
+    // Whether a level's scope holds a '$', found once for each level (its elements share it).
+    std::vector<int8_t> scopeGenerated(static_cast<size_t>(std::max(highestLevel + 1, 0)), -1);
+    const auto generatedScope = [&](int level) {
+        int8_t* known = level >= 0 && static_cast<size_t>(level) < scopeGenerated.size()
+                            ? &scopeGenerated[static_cast<size_t>(level)]
+                            : nullptr;
+        if (known && *known >= 0)
+            return *known != 0;
+        const bool generated = LevelScopePrefix(*this, level).find('$') != std::string_view::npos;
+        if (known)
+            *known = generated ? 1 : 0;
+        return generated;
+    };
+    CRunElement element;   // one for the walk: its name keeps its room from element to element
     for (CLinkNode* node = Circuit().objectList.head; node; node = node->next) {
         const CCirRecord* record = ObjectOfNode(node);
         if (!record || record->kind != kObjComponent)
             continue;
         if (schematic && record->level == 1 && runSection >= 0 && record->section != runSection)
             continue;
-        CRunElement element;
         // The name without its level's scope (a deep hierarchy's scopes are as long as it is deep);
         // upper-cased, as the scoped name is written.
-        element.name = record->GetAttrValue(CirAttr(kAttrPart));
+        const CCirAttrValue* part = record->FindAttr(CirAttr(kAttrPart));
+        if (part)
+            element.name.assign(part->value.c_str(), part->value.size());
+        else
+            element.name.clear();
         namefold::FoldUpper(element.name.data(), element.name.size());
         element.level = element.name.empty() ? 1 : record->GetLevel();
         element.hasName = !element.name.empty();
@@ -37,8 +57,7 @@ void CThread::SyncElementNameTable()
         // A user's part name holds no '$' (the part-name check changes it): a name with one was
         // made by the netlister, for an auxiliary source or the like (or stands inside an instance
         // the netlister made).
-        const std::string_view scope = element.level == 1 ? std::string_view() : LevelScopePrefix(*this, element.level);
-        element.generated = element.name.find('$') != std::string::npos || scope.find('$') != std::string_view::npos;
+        element.generated = element.name.find('$') != std::string::npos || (element.level != 1 && generatedScope(element.level));
         elements.push_back(element);
     }
     elements.shrink_to_fit();

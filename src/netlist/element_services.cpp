@@ -307,66 +307,94 @@ void CThread::CollectDuplicateParts()
         const CShortText* name;
         const CCirRecord* element;
     };
-    std::vector<Named> named;
-    for (CLinkNode* node = Circuit().objectList.head; node; node = node->next) {
-        const CCirRecord* element = ObjectOfNode(node);
-        if (!element || element->kind != kObjComponent || element->origin.kind != 2)
-            continue;
-        const CCirAttrValue* part = element->FindAttr(CirAttr(kAttrPart));
-        if (part && !part->value.empty())
-            named.push_back({element->level, &part->value, element});
-    }
     const auto before = [](const Named& a, const Named& b) {
         if (a.level != b.level)
             return a.level < b.level;
         const int order = strcasecmp(a.name->c_str(), b.name->c_str());
         return order != 0 ? order < 0 : a.element->origin.line < b.element->origin.line;
     };
-    // A hierarchy's elements come level after level, each level's few usually in order already.
-    if (!std::is_sorted(named.begin(), named.end(), before))
-        std::stable_sort(named.begin(), named.end(), before);
     const auto same = [](const Named& a, const Named& b) {
         return a.level == b.level && strcasecmp(a.name->c_str(), b.name->c_str()) == 0;
     };
-    for (size_t first = 0; first < named.size();) {
-        size_t last = first + 1;
-        while (last < named.size() && same(named[first], named[last]))
-            ++last;
-        if (last - first > 1) {
-            // Inside a protected macro or subcircuit only the call is named, at its own file and line.
-            CRunLevelInfo levelInfo;
-            const auto* callRecord = GetLevelInfo(named[first].level, levelInfo)
-                                         ? dynamic_cast<const CCirRecord*>(levelInfo.protectedCall)
-                                         : nullptr;
-            if (callRecord) {
-                const std::string file = SourceFileName(callRecord->origin.file);
-                const size_t slash = file.find_last_of("/\\");
-                duplicateParts.push_back("Part Name:\t...\t\tPart:\t" + ProtectedCallText(*this, named[first].level) +
-                                         "\t\tLines:\t" + (slash == std::string::npos ? file : file.substr(slash + 1)) +
-                                         ":" + std::to_string(callRecord->origin.line));
-                first = last;
-                continue;
-            }
-            // "Part Name:" with the scoped name, and where each definition was read.
-            char* scoped = GetScopedPartName(named[first].element);
-            std::string text = std::string("Part Name:\t") + (scoped ? scoped : named[first].name->c_str());
-            if (scoped && scoped != EmptyString)
-                str_free(&scoped);
-            if (named[first].level > 1)
-                if (const CNetLevel* level = GetNetLevel(named[first].level))
-                    text += "\t\tPart:\t" + level->name;
-            text += "\t\tLines:\t";
-            for (size_t i = first; i < last; ++i) {
-                const CSourceOrigin& at = named[i].element->origin;
-                const std::string file = SourceFileName(at.file);
-                const size_t slash = file.find_last_of("/\\");
-                text += (i > first ? ", " : "") + (slash == std::string::npos ? file : file.substr(slash + 1)) + ":" +
-                        std::to_string(at.line);
-            }
-            duplicateParts.push_back(std::move(text));
+    // The line of the equal names named[first, last).
+    const auto duplicateText = [&](const std::vector<Named>& named, size_t first, size_t last) {
+        // Inside a protected macro or subcircuit only the call is named, at its own file and line.
+        CRunLevelInfo levelInfo;
+        const auto* callRecord = GetLevelInfo(named[first].level, levelInfo)
+                                     ? dynamic_cast<const CCirRecord*>(levelInfo.protectedCall)
+                                     : nullptr;
+        if (callRecord) {
+            const std::string file = SourceFileName(callRecord->origin.file);
+            const size_t slash = file.find_last_of("/\\");
+            return "Part Name:\t...\t\tPart:\t" + ProtectedCallText(*this, named[first].level) + "\t\tLines:\t" +
+                   (slash == std::string::npos ? file : file.substr(slash + 1)) + ":" + std::to_string(callRecord->origin.line);
         }
-        first = last;
+        // "Part Name:" with the scoped name, and where each definition was read.
+        char* scoped = GetScopedPartName(named[first].element);
+        std::string text = std::string("Part Name:\t") + (scoped ? scoped : named[first].name->c_str());
+        if (scoped && scoped != EmptyString)
+            str_free(&scoped);
+        if (named[first].level > 1)
+            if (const CNetLevel* level = GetNetLevel(named[first].level))
+                text += "\t\tPart:\t" + level->name;
+        text += "\t\tLines:\t";
+        for (size_t i = first; i < last; ++i) {
+            const CSourceOrigin& at = named[i].element->origin;
+            const std::string file = SourceFileName(at.file);
+            const size_t slash = file.find_last_of("/\\");
+            text += (i > first ? ", " : "") + (slash == std::string::npos ? file : file.substr(slash + 1)) + ":" +
+                    std::to_string(at.line);
+        }
+        return text;
+    };
+    // Lists the parts of the elements named more than once, in the order of level and name.
+    const auto report = [&](std::vector<Named>& named) {
+        if (!std::is_sorted(named.begin(), named.end(), before))
+            std::stable_sort(named.begin(), named.end(), before);
+        for (size_t first = 0; first < named.size();) {
+            size_t last = first + 1;
+            while (last < named.size() && same(named[first], named[last]))
+                ++last;
+            if (last - first > 1)
+                duplicateParts.push_back(duplicateText(named, first, last));
+            first = last;
+        }
+    };
+    const auto walk = [&](auto&& take) {
+        for (CLinkNode* node = Circuit().objectList.head; node; node = node->next) {
+            const CCirRecord* element = ObjectOfNode(node);
+            if (!element || element->kind != kObjComponent || element->origin.kind != 2)
+                continue;
+            const CCirAttrValue* part = element->FindAttr(CirAttr(kAttrPart));
+            if (part && !part->value.empty() && !take(Named{element->level, &part->value, element}))
+                return false;
+        }
+        return true;
+    };
+    // A hierarchy's elements come level after level: while the levels rise, each level's few are
+    // listed by themselves (a tree of millions of calls keeps no list of them all). An element of an
+    // earlier level after a later one (an interface, a generated call) has the whole list sorted.
+    const size_t listed = duplicateParts.size();
+    std::vector<Named> named;
+    const bool rising = walk([&](const Named& item) {
+        if (!named.empty() && item.level != named.back().level) {
+            if (item.level < named.back().level)
+                return false;
+            report(named);
+            named.clear();
+        }
+        named.push_back(item);
+        return true;
+    });
+    if (!rising) {
+        duplicateParts.resize(listed);
+        named.clear();
+        walk([&](const Named& item) {
+            named.push_back(item);
+            return true;
+        });
     }
+    report(named);
 }
 
 void CThread::SetValueText(CCirRecord* element, const char* text, int compKind)

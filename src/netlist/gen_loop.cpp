@@ -79,8 +79,9 @@ int CheckFloatingNodes(CThread& run, int checkOn)
     std::vector<CNodePins> perNode(static_cast<size_t>(std::max(run.nodes.highestNumber, 0)) + 1);
     for (CLinkNode* node = run.Circuit().objectList.head; node; node = node->next) {
         CCirRecord* element = ObjectOfNode(node);
-        if (!element || !TakesPart(run, *element) || HasNoDevice(element->compKind) ||
-            IsDigitalPrimitive(element->compKind))
+        // The kind first: a subcircuit call is passed over without the page and section tests.
+        if (!element || HasNoDevice(element->compKind) || IsDigitalPrimitive(element->compKind) ||
+            !TakesPart(run, *element))
             continue;
         const bool oDevice = element->compKind == kKindODevice;
         // The last pin of an N or O device is its digital net.

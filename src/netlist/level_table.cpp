@@ -13,6 +13,7 @@
 #include "support/wait_dialog.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <new>
@@ -48,6 +49,8 @@ int SourceIndexOf(const std::string& path) { return path.empty() ? -1 : SourceFi
 struct CThread::CLevelRepeats {
     using CTable = std::unordered_map<std::string, std::vector<int32_t>>;
     CTable depths;   // by upper-case subcircuit name
+    // The depths of the macro levels (the circuit's own among them) of each source file and section.
+    std::unordered_map<int64_t, std::vector<int32_t>> macroDepths;
     // The subcircuit levels of each upper-case name, in the order they were opened (rising levels).
     CTable levelsByName;
     std::vector<int> pending;   // FillChain's levels still to fill, kept for the next check
@@ -411,9 +414,34 @@ bool SameRepeatKey(const std::string& a, const std::string& b)
     return true;
 }
 
+// The key of a macro level's content: its source file and section.
+int64_t MacroKey(const CNetLevel& level)
+{
+    return static_cast<int64_t>(static_cast<uint64_t>(static_cast<uint32_t>(level.sourceFile)) << 32 |
+                                static_cast<uint32_t>(level.runSection));
+}
+
+// Whether the level outer (at index at) repeats the level added: of its kind, and for a macro of
+// its source file and section, for a subcircuit (from level 2 up) of its name in any case.
+bool RepeatsLevel(const CNetLevel& outer, int at, const CNetLevel& added)
+{
+    if (outer.kind != added.kind)
+        return false;
+    return added.kind == kLevelKindMacro ? at >= 1 && outer.sourceFile == added.sourceFile && outer.runSection == added.runSection
+                                         : at >= 2 && SameRepeatKey(outer.name, added.name);
+}
+
+// The depths at which the levels that could repeat the level stand (entered when missing).
+std::vector<int32_t>& DepthsOf(CThread::CLevelRepeats& repeats, const CNetLevel& level)
+{
+    return level.kind == kLevelKindMacro ? repeats.macroDepths[MacroKey(level)]
+                                         : repeats.Entry(repeats.depths, repeats.lastDepths, level.name);
+}
+
 // Fills the chain fields of the level and of the levels out from it that lack them. A subcircuit
-// level of 2 or more is entered in repeats at its depth. False when a chain does not lead outwards
-// (an instance on its own level or deeper): the caller walks it as it stands.
+// level of 2 or more, and a macro level of 1 or more, is entered in repeats at its depth. False when
+// a chain does not lead outwards (an instance on its own level or deeper): the caller walks it as it
+// stands.
 bool FillChain(CThread& run, int level, CThread::CLevelRepeats& repeats, std::vector<int32_t>** ownDepths)
 {
     *ownDepths = nullptr;
@@ -446,8 +474,8 @@ bool FillChain(CThread& run, int level, CThread::CLevelRepeats& repeats, std::ve
                                 ? jump.chainJump
                                 : net.chainParent;
         }
-        if (*it >= 2 && net.kind == kLevelKindSubckt) {
-            std::vector<int32_t>& depths = repeats.Entry(repeats.depths, repeats.lastDepths, net.name);
+        if ((*it >= 2 && net.kind == kLevelKindSubckt) || (*it >= 1 && net.kind == kLevelKindMacro)) {
+            std::vector<int32_t>& depths = DepthsOf(repeats, net);
             if (std::find(depths.begin(), depths.end(), net.chainDepth) == depths.end())
                 depths.push_back(net.chainDepth);
             if (*it == level)
@@ -513,9 +541,10 @@ int CThread::CheckMacroRecursion(int level)
     const CNetLevel* added = GetNetLevel(level);
     if (!added || !added->instance)
         return 0;
-    // A subcircuit repeats when a level of its name encloses it: only the depths where that name has
-    // levels are looked at, so that a deep hierarchy is not walked out from every level.
-    if (added->kind == kLevelKindSubckt) {
+    // A level repeats when an enclosing level has its name (a subcircuit) or its source (a macro):
+    // only the depths where such levels stand are looked at, so that a deep hierarchy is not walked
+    // out from every level.
+    if (added->kind == kLevelKindSubckt || added->kind == kLevelKindMacro) {
         try {
             if (!levelRepeats)
                 levelRepeats = std::make_shared<CLevelRepeats>();
@@ -523,15 +552,13 @@ int CThread::CheckMacroRecursion(int level)
             if (FillChain(*this, level, *levelRepeats, &ownDepths)) {
                 // Read after the chain is filled, which enters the levels out from this one too;
                 // the level's own depth lies beyond its parent's and is passed over.
-                const std::vector<int32_t>& depths =
-                    ownDepths ? *ownDepths : levelRepeats->Entry(levelRepeats->depths, levelRepeats->lastDepths, added->name);
+                const std::vector<int32_t>& depths = ownDepths ? *ownDepths : DepthsOf(*levelRepeats, *added);
                 const int parent = GetNetLevel(level)->chainParent;
                 for (const int32_t depth : depths) {
                     if (parent < 0 || depth > GetNetLevel(parent)->chainDepth)
                         continue;
                     const int at = ChainLevelAt(*this, parent, depth);
-                    const CNetLevel* outer = GetNetLevel(at);
-                    if (at >= 2 && outer->kind == kLevelKindSubckt && SameRepeatKey(outer->name, added->name)) {
+                    if (RepeatsLevel(*GetNetLevel(at), at, *added)) {
                         WaitDialog(this, 0, "PNE", documentWindow, added->instance, kMsgRecursiveMacro,
                                    added->name.c_str());
                         return kStatusAlreadyReported;
@@ -552,16 +579,9 @@ int CThread::CheckMacroRecursion(int level)
         const CNetLevel* outer = GetNetLevel(at);
         if (!outer)
             break;
-        if (at != level && outer->kind == added->kind) {
-            const bool repeats =
-                added->kind == kLevelKindMacro
-                    ? outer->sourceFile == added->sourceFile && outer->runSection == added->runSection
-                    : at >= 2 && strcasecmp(outer->name.c_str(), added->name.c_str()) == 0;
-            if (repeats) {
-                WaitDialog(this, 0, "PNE", documentWindow, added->instance, kMsgRecursiveMacro,
-                           added->name.c_str());
-                return kStatusAlreadyReported;
-            }
+        if (at != level && RepeatsLevel(*outer, at, *added)) {
+            WaitDialog(this, 0, "PNE", documentWindow, added->instance, kMsgRecursiveMacro, added->name.c_str());
+            return kStatusAlreadyReported;
         }
         if (!outer->instance)
             break;

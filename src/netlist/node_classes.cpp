@@ -52,13 +52,27 @@ bool IsActive(const CThread& run, const CCirRecord* element)
     return !run.netlistForTranslation || element->level == 1;
 }
 
-std::vector<CCirRecord*> ActiveElements(const CThread& run)
+// The run's active elements in list order, in one walk: the devices' elements apart from the macro
+// and subcircuit instances, which most passes pass over (a hierarchy's calls outnumber its devices).
+struct CActiveElements {
+    std::vector<CCirRecord*> devices;
+    std::vector<CCirRecord*> instances;
+};
+
+CActiveElements ActiveElements(const CThread& run)
 {
-    std::vector<CCirRecord*> elements;
+    CActiveElements elements;
     for (CLinkNode* node = run.Circuit().objectList.head; node; node = node->next)
         if (CCirRecord* element = ObjectOfNode(node); IsActive(run, element))
-            elements.push_back(element);
+            (IsInstance(element) ? elements.instances : elements.devices).push_back(element);
     return elements;
+}
+
+// The element's NAME is the name, in any case.
+bool NameAttrIs(const CCirRecord& element, const std::string& name)
+{
+    const CCirAttrValue* entry = element.FindAttr(CirAttr(kAttrName));
+    return strcasecmp(entry ? entry->value.c_str() : "", name.c_str()) == 0;
 }
 
 int EntryNumber(const CThread& run, int entry)
@@ -267,13 +281,11 @@ int DigitalInputPinCount(const CThread& run, const CCirRecord* element)
 
 // ---- The node-use table and the node groups ----
 
-int CNodeUseTable::Build(CThread& run)
+int CNodeUseTable::Build(CThread& run, const std::vector<CCirRecord*>& devices)
 {
     try {
         uses.assign(static_cast<size_t>(CNodeGroups::CountNumbers(run)), {});
-        for (CCirRecord* element : ActiveElements(run)) {
-            if (IsInstance(element))
-                continue;
+        for (CCirRecord* element : devices) {
             for (size_t pin = 0; pin < element->pins.size(); ++pin) {
                 const int number = EntryNumber(run, run.PinNodeEntry(element, static_cast<int>(pin)));
                 if (number >= 0 && static_cast<size_t>(number) < uses.size())
@@ -316,31 +328,45 @@ int CNodeGroups::Build(const CThread& run)
 int CThread::CreateInterfaceElements()
 {
     ShowPassStatus(*this, kStatusScanInterfaces);
-    if (nodes.count == 0 || CNodeGroups::CountNumbers(*this) <= 1)
+    const int numbers = nodes.count == 0 ? 0 : CNodeGroups::CountNumbers(*this);
+    if (numbers <= 1)
         return kStatusOk;
-    CNodeUseTable uses;
-    if (uses.Build(*this))
-        return ShowOutOfMemory(*this);
+    std::vector<CCirRecord*> devices;
     std::vector<uint8_t> mask;
     std::vector<uint8_t> direction;
     try {
-        mask.assign(uses.uses.size(), 0);
-        direction.assign(uses.uses.size(), kInterfaceAtoD);
+        devices = ActiveElements(*this).devices;
+        mask.assign(static_cast<size_t>(numbers), 0);
+        direction.assign(static_cast<size_t>(numbers), kInterfaceAtoD);
     } catch (const std::bad_alloc&) {
         return ShowOutOfMemory(*this);
     }
-    for (size_t number = 0; number < uses.uses.size(); ++number) {
-        for (const CNodeUseTable::CUse& use : uses.uses[number]) {
-            if (!IsDigitalPin(*this, use.element, use.pin)) {
-                mask[number] |= 1;
+    for (CCirRecord* element : devices) {
+        for (size_t pin = 0; pin < element->pins.size(); ++pin) {
+            const int number = EntryNumber(*this, PinNodeEntry(element, static_cast<int>(pin)));
+            if (number < 0 || number >= numbers)
+                continue;
+            const size_t at = static_cast<size_t>(number);
+            if (!IsDigitalPin(*this, element, static_cast<int>(pin))) {
+                mask[at] |= 1;
                 continue;
             }
-            if (use.pin >= DigitalInputPinCount(*this, use.element))
-                direction[number] = kInterfaceDtoA;
+            if (static_cast<int>(pin) >= DigitalInputPinCount(*this, element))
+                direction[at] = kInterfaceDtoA;
             // A digital pin on ground needs an interface even without an analog pin there.
-            mask[number] |= number == 0 ? 3 : 2;
+            mask[at] |= number == 0 ? 3 : 2;
         }
     }
+    // The pins of each node are listed only when a node needs its interface or its message: an
+    // analog netlist of millions of pins lists none.
+    CNodeUseTable uses;
+    bool listed = false;
+    const auto listUses = [&] {
+        if (!listed && uses.Build(*this, devices))
+            return false;
+        listed = true;
+        return true;
+    };
     for (int i = 0; i < nodes.count; ++i) {
         const CNodeEntry& entry = nodes.entries[static_cast<size_t>(i)];
         if (entry.number < 0 || static_cast<size_t>(entry.number) >= mask.size())
@@ -353,12 +379,16 @@ int CThread::CreateInterfaceElements()
                                               [&](const char* name) { return entry.NameIs(name); }) ||
                                   entry.NameIs("$D_NC"));
         if (power) {
+            if (!listUses())
+                return ShowOutOfMemory(*this);
             CCirRecord* element = uses.uses[number].empty() ? nullptr : uses.uses[number].front().element;
             WaitDialog(this, 0, "dNE", nullptr, element, kMsgDigitalPowerOnAnalog, entry.Name().c_str());
             return kStatusAlreadyReported;
         }
         if (mask[number] != 3)
             continue;
+        if (!listUses())
+            return ShowOutOfMemory(*this);
         // 'N1' (aka 'N1B','N1C') \n 'U1','U2'
         std::string description;
         int named = 0;
@@ -497,9 +527,9 @@ int CThread::AddInterfaceElement(CCirRecord* part, int interfaceEntry, int analo
         // One power-supply instance per supply subcircuit.
         if (model.digpower.empty())
             return kStatusOk;
-        for (CCirRecord* element : ActiveElements(*this))
-            if (element->compKind == kCompKindSubckt &&
-                strcasecmp(element->GetAttrValue(CirAttr(kAttrName)).c_str(), model.digpower.c_str()) == 0)
+        for (CLinkNode* node = Circuit().objectList.head; node; node = node->next)
+            if (const CCirRecord* element = ObjectOfNode(node);
+                IsActive(*this, element) && element->compKind == kCompKindSubckt && NameAttrIs(*element, model.digpower))
                 return kStatusOk;
         for (const std::string& added : addedPowerSupplies)
             if (strcasecmp(added.c_str(), model.digpower.c_str()) == 0)
@@ -547,10 +577,13 @@ int CThread::RemapNodeClasses(bool allAnalog)
     } catch (const std::bad_alloc&) {
         return ShowOutOfMemory(*this);
     }
-    const std::vector<CCirRecord*> elements = ActiveElements(*this);
-    for (CCirRecord* element : elements) {
-        if (IsInstance(element))
-            continue;
+    CActiveElements elements;
+    try {
+        elements = ActiveElements(*this);
+    } catch (const std::bad_alloc&) {
+        return ShowOutOfMemory(*this);
+    }
+    for (CCirRecord* element : elements.devices) {
         for (size_t pin = 0; pin < element->pins.size(); ++pin) {
             const int number = EntryNumber(*this, PinNodeEntry(element, static_cast<int>(pin)));
             if (number >= 0 && static_cast<size_t>(number) < firstPin.size() && !firstPin[static_cast<size_t>(number)].first)
@@ -589,21 +622,28 @@ int CThread::RemapNodeClasses(bool allAnalog)
     }
     for (size_t k = 0; k < count; ++k)
         nodes.entries[k].number = newNumbers[k];
-    // An instance pin on a node no device pin touches joins ground.
-    for (CCirRecord* element : elements) {
-        if (!IsInstance(element))
-            continue;
+    // An instance pin on a node no device pin touches joins ground, with every entry of its old
+    // number (its group; an entry without a number has none, and every such entry is searched).
+    const auto joinGround = [&](size_t k) {
+        if (nodes.entries[k].nodeClass == kNodeUnclassified) {
+            nodes.entries[k].nodeClass = kNodeAnalog;
+            nodes.entries[k].number = 0;
+        }
+    };
+    for (CCirRecord* element : elements.instances) {
         for (size_t pin = 0; pin < element->pins.size(); ++pin) {
             const int entry = PinNodeEntry(element, static_cast<int>(pin));
             if (entry < 0 || nodes.entries[static_cast<size_t>(entry)].nodeClass != kNodeUnclassified)
                 continue;
             const int32_t old = oldNumbers[static_cast<size_t>(entry)];
-            for (size_t k = 0; k < count; ++k) {
-                if (oldNumbers[k] == old && nodes.entries[k].nodeClass == kNodeUnclassified) {
-                    nodes.entries[k].nodeClass = kNodeAnalog;
-                    nodes.entries[k].number = 0;
-                }
+            if (old >= 0 && static_cast<size_t>(old) < groups.entries.size()) {
+                for (const int32_t other : groups.entries[static_cast<size_t>(old)])
+                    joinGround(static_cast<size_t>(other));
+                continue;
             }
+            for (size_t k = 0; k < count; ++k)
+                if (oldNumbers[k] == old)
+                    joinGround(k);
         }
     }
     nodes.highestNumber = std::max(analogNodeTotal, digitalNodeTotal);

@@ -37,9 +37,9 @@ public:
         CCirRecord* element;
         int32_t pin;
     };
-    // Counts and fills the pins of the run's active elements (macro and subcircuit instances
-    // excluded) by node number. 0, or 15002 when memory runs out.
-    int Build(CThread& run);
+    // Counts and fills the pins of the devices (the run's active elements but its macro and
+    // subcircuit instances) by node number. 0, or 15002 when memory runs out.
+    int Build(CThread& run, const std::vector<CCirRecord*>& devices);
     void Free() { uses.clear(); }
     std::vector<std::vector<CUse>> uses;   // indexed by node number
 };

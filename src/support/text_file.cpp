@@ -26,6 +26,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -38,8 +39,16 @@ int FailureCode(int err, int fallback)
     return code ? code : fallback;
 }
 
+// Seconds since the system started, as the progress messages of a text source count them. A source
+// is reset for every subcircuit call a netlist expands: the clock that ticks with the scheduler is
+// read without the time counter (the messages need no finer steps than its few milliseconds).
 double SecondsNow()
 {
+#ifdef CLOCK_MONOTONIC_COARSE
+    timespec now {};
+    if (clock_gettime(CLOCK_MONOTONIC_COARSE, &now) == 0)
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+#endif
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }

@@ -23,7 +23,8 @@
 //  - parameters passed down a tree and a chain give every leaf its own value, printed by its path,
 //    and the hierarchy prints the cells of the same resistors written flat;
 //  - the calls of a definition with a conditional block or an include in its body each get the lines
-//    read for them, and every call's parts carry the lines of the file they stand on.
+//    read for them, and every call's parts carry the lines of the file they stand on;
+//  - the duplicate-part and floating-node checks and the node classes count no call as a device.
 #include "batch_tables.h"
 #include "shell_command.h"
 #include "../common/temp_dir.h"
@@ -542,6 +543,56 @@ TEST_F(HierarchyBatch, ConditionOfADefinitionNamingNothingIsReportedForTheCall)
     const std::string shown = Shown();
     EXPECT_NE(shown.find("Unknown identifier 'NOPE' in 'NOPE==1'."), std::string::npos) << shown;
     EXPECT_EQ(shown.find("Missing .ENDS"), std::string::npos) << shown;
+}
+
+// The passes after the expansion among calls: the calls themselves are no devices. Two calls of one
+// name in the circuit and two in a definition are listed in level order, each definition's pair once
+// for every call of it; a node that only one device pin inside the calls reaches is refused (named
+// by that pin's entry), while a call's pin that no device pin reaches joins ground with every name
+// of its node (I(V1) = 1/1k + 1/1k + 1/2k = 2.5 mA: the call's other pin adds nothing).
+TEST_F(HierarchyBatch, PassesAfterTheExpansionTellCallsFromDevices)
+{
+    const struct {
+        const char* what;
+        std::string text;
+        int exitCode;
+        std::string shown;   // a whole part of the report
+    } cases[] = {
+        {"parts named twice among calls",
+         "dupcalls\nV1 IN 0 DC 1\nX1 IN 0 T0\nX1 IN 0 T0\n.SUBCKT T0 A B\nX1 A B T1\nX2 A B T1\nX2 A B T1\n.ENDS\n"
+         ".SUBCKT T1 A B\nR1 A B 1K\n.ENDS\n.TRAN 1N 2N\n.PRINT TRAN I(V1)\n.END\n",
+         kExitOk,
+         "h.cir Warning Duplicate definition of parts.\n\tPart Name:\tX1\t\tLines:\th.cir:3, h.cir:4\n"
+         "\tPart Name:\tX1.X2\t\tPart:\tT0\t\tLines:\th.cir:7, h.cir:8\n"
+         "\tPart Name:\tX1.X2\t\tPart:\tT0\t\tLines:\th.cir:7, h.cir:8\n"},
+        {"a node one resistor inside the calls reaches",
+         "flt\n.OPTIONS FLOATING_NODES_CHECK=1\nV1 IN 0 DC 1\nX1 IN DANGLE T0\n.SUBCKT T0 A B\nX1 A B T1\nX2 A M T1\n"
+         ".ENDS\n.SUBCKT T1 P Q\nR1 P Q 1K\n.ENDS\n.TRAN 1N 2N\n.PRINT TRAN I(V1)\n.END\n",
+         kExitErrors,
+         "h.cir Error Less than two connections at analog node X1.X1.Q.\n\tPart:\tX1.X1.R1\n"},
+        {"every node of a tree reached twice",
+         "flt\n.OPTIONS FLOATING_NODES_CHECK=1\nV1 IN 0 DC 1\nX1 IN 0 T0\nX2 IN 0 T0\n.SUBCKT T0 A B\nX1 A C T1\n"
+         "X2 C B T1\n.ENDS\n.SUBCKT T1 P Q\nR1 P Q 1K\n.ENDS\n.TRAN 1N 2N\n.PRINT TRAN I(V1)\n.END\n",
+         kExitOk, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Run(c.text), c.exitCode) << Shown();
+        EXPECT_NE(Shown().find(c.shown), std::string::npos) << c.shown << "\n" << Shown();
+        if (c.shown.empty()) {
+            EXPECT_EQ(Shown().find("Less than two connections"), std::string::npos) << Shown();
+        }
+    }
+
+    ASSERT_EQ(Run("free\nV1 IN 0 DC 1\nR9 IN 0 1K\nX1 IN FREE T0\n.SUBCKT T0 A B\nX1 A B T1\nR1 A 0 1K\n.ENDS\n"
+                  ".SUBCKT T1 P Q\nR2 P 0 2K\n.ENDS\n.TRAN 1N 2N\n.PRINT TRAN I(V1) V(FREE) V(X1.B) V(X1.X1.Q)\n.END\n"),
+              kExitOk)
+        << Shown();
+    const ValueTable table = OnlyTable(dir, "h.TNO");
+    ASSERT_EQ(table.headers.size(), 5u) << ReadText(dir, "h.TNO");
+    ExpectColumn(table, 1, 2.5e-3, 1e-12);
+    for (size_t column = 2; column < 5; ++column)
+        ExpectColumn(table, column, 0.0, 1e-12);
 }
 
 } // namespace

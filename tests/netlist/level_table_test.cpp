@@ -14,6 +14,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -595,6 +596,52 @@ TEST_F(MacroRecursionTest, RandomHierarchiesAnswerAsTheWalkOut)
     // The draws hold both answers many times.
     EXPECT_GT(refusals, 50);
     EXPECT_LT(refusals, 550);
+}
+
+// Macro levels are told by their source file and section, from the circuit's own level (a drawn
+// circuit, kind 22) out; subcircuit levels by their name from level 2 out; a level of the other
+// kind never repeats one. Hierarchies of both kinds drawn at random answer as the walk out does.
+TEST_F(MacroRecursionTest, RandomMixedHierarchiesAnswerAsTheWalkOut)
+{
+    run.levelTable[1].kind = kLevelKindMacro;
+    run.levelTable[1].sourceFile = 0;
+    run.levelTable[1].runSection = 0;
+    std::mt19937 random(20270103);
+    std::vector<std::unique_ptr<FakePart>> parts;
+    const char* names[] = {"A", "b", "B", "C", "d"};
+    int refusals = 0;
+    for (int i = 0; i < 600; ++i) {
+        const int level = run.highestLevel + 1;
+        const int span = i % 2 ? std::min(level - 1, 4) : level - 1;
+        const int at = level - 1 - static_cast<int>(random() % static_cast<unsigned>(span));
+        const int kind = random() % 2 ? kLevelKindMacro : kLevelKindSubckt;
+        const char* name = names[random() % std::size(names)];
+        const int sourceFile = static_cast<int>(random() % 4);
+        const int section = static_cast<int>(random() % 2);
+        parts.push_back(std::make_unique<FakePart>("X" + std::to_string(i), at));
+        bool expected = false;
+        for (int outer = at; outer >= 1;) {
+            const CNetLevel& entry = run.levelTable[static_cast<size_t>(outer)];
+            if (entry.kind == kind)
+                expected = expected || (kind == kLevelKindMacro ? entry.sourceFile == sourceFile && entry.runSection == section
+                                                                : outer >= 2 && strcasecmp(entry.name.c_str(), name) == 0);
+            if (!entry.instance)
+                break;
+            outer = entry.instance->GetLevel();
+        }
+        ASSERT_EQ(run.EnsureLevels(level), 0);
+        CNetLevel& entry = run.levelTable[static_cast<size_t>(level)];
+        entry.kind = kind;
+        entry.sourceFile = sourceFile;
+        entry.runSection = section;
+        entry.instance = parts.back().get();
+        run.SetLevelScope(level, name, parts.back().get());
+        EXPECT_EQ(run.CheckMacroRecursion(level) != 0, expected) << "level " << level;
+        refusals += expected ? 1 : 0;
+    }
+    EXPECT_GT(refusals, 50);
+    EXPECT_LT(refusals, 550);
+    EXPECT_EQ(messages.presenter.boxes.size(), static_cast<size_t>(refusals));
 }
 
 } // namespace
