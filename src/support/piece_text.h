@@ -1,7 +1,8 @@
 // A long text kept as the pieces it repeats: each distinct short text once, and paths (a text behind
 // its outer path and a '.') as one small node each. The Info page of a deep hierarchy names every
 // level's path and its caller's (X1.X2.X1 called from X1.X2), which written out is as long as the
-// hierarchy is wide and deep; kept so, it takes a few bytes a level, and it is written out only
+// hierarchy is wide and deep; kept so, and each level's head line as one frame of its
+// definition's texts around its path, it takes about 20 bytes a level, and it is written out only
 // where someone reads it (CPageText, cirdata/circuit_records.h).
 #pragma once
 
