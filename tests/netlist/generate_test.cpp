@@ -103,6 +103,15 @@ protected:
         WriteBytes(doc.path, text);
     }
 
+    // An Info page behind the circuit's text page, for the listing the generation writes.
+    void AddInfoPage()
+    {
+        CCirPage info;
+        info.kind = kPageInfo;
+        info.text = std::make_shared<CPageText>();
+        run->Circuit().sections[0].pages.push_back(info);
+    }
+
     std::vector<std::string> NodeNames() const
     {
         std::vector<std::string> names;
@@ -192,10 +201,7 @@ TEST_F(Generation, HierarchyNamesAreWholePathsWhereTheyAreShown)
             ".SUBCKT T0 A B\nX1 A B T1\nx2 A B T1\n.ENDS\n"
             ".SUBCKT T1 A B\nXdeep A B T2\n.ENDS\n"
             ".SUBCKT T2 P Q\nR1 P M 1K\nR2 M Q 1K\n.ENDS\n.END\n");
-    CCirPage info;
-    info.kind = kPageInfo;
-    info.text = std::make_shared<CPageText>();
-    run->Circuit().sections[0].pages.push_back(info);
+    AddInfoPage();
     ASSERT_EQ(run->generate(0, kGenerateForAnalysis), kStatusOk) << Messages();
     EXPECT_TRUE(env.presenter.boxes.empty()) << Messages();
 
@@ -232,10 +238,7 @@ TEST_F(Generation, TheInfoPageListsEveryCallsBlockInLevelOrder)
             ".SUBCKT T0 A B PARAMS: R=5K\nX1 A M T1 PARAMS: RV={R*2}\nX2 M B T1 PARAMS: RV={R*3}\n.ENDS\n"
             ".SUBCKT T1 P Q PARAMS: RV=1\n.PARAM HALF={RV/2}\nXA P N T2\nXB N Q T2\n.ENDS\n"
             ".SUBCKT T2 S T\nR1 S T 1\n.ENDS\n.END\n");
-    CCirPage info;
-    info.kind = kPageInfo;
-    info.text = std::make_shared<CPageText>();
-    run->Circuit().sections[0].pages.push_back(info);
+    AddInfoPage();
     ASSERT_EQ(run->generate(0, kGenerateForAnalysis), kStatusOk) << Messages();
     EXPECT_TRUE(env.presenter.boxes.empty()) << Messages();
 
