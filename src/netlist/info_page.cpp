@@ -542,6 +542,9 @@ private:
     void MakeLevelPaths()
     {
         paths_.assign(static_cast<size_t>(std::max(run_.highestLevel + 1, 0)), CPieceText::kNoPath);
+        // A path a level, and a level's head line two items where it is a frame (most are).
+        const size_t calls = static_cast<size_t>(std::max(run_.highestLevel - 1, 0));
+        pieces_.Reserve(calls, 2 * calls);
         for (int level = 2; level <= run_.highestLevel; ++level) {
             const CNetLevel* net = run_.GetNetLevel(level);
             if (!net)

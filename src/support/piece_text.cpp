@@ -68,6 +68,12 @@ int32_t CPieceText::Path(int32_t outer, uint32_t word)
     return static_cast<int32_t>(paths_.size() - 1);
 }
 
+void CPieceText::Reserve(size_t paths, size_t items)
+{
+    paths_.reserve(paths_.size() + paths);
+    items_.reserve(items_.size() + items);
+}
+
 size_t CPieceText::PathLength(int32_t path) const
 {
     return path >= 0 && static_cast<size_t>(path) < paths_.size() ? paths_[static_cast<size_t>(path)].length : 0;

@@ -34,6 +34,10 @@ public:
     // words and written around many paths (the head line of every call of one definition).
     uint32_t Frame(std::string_view before, std::string_view between, std::string_view after);
 
+    // Room for so many more paths and items (a hierarchy's listing knows its levels before it
+    // makes their paths): the arrays then grow without moving what they hold.
+    void Reserve(size_t paths, size_t items);
+
     // Appends a text, a word or a path to the text.
     void Append(std::string_view text);
     void AppendWord(uint32_t word);
