@@ -21,6 +21,7 @@
 #include <new>
 #include <set>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -150,6 +151,9 @@ public:
     }
     // A text as a value; "(null)" for none, as the formatting writes it.
     static std::string_view Value(const char* text) { return text ? std::string_view(text) : std::string_view("(null)"); }
+    // The format's conversions, -1 for a format of other conversions, and its texts around them.
+    int Conversions() const { return static_cast<int>(pieces_.size()) - 1; }
+    const std::string& Piece(size_t i) const { return pieces_[i]; }
 
 private:
     const char* format_;
@@ -183,8 +187,10 @@ public:
             AppendLines(text_, lines);
         }
         MarkProtectedScopes();
-        if (settings_.macroSubckt)
+        if (settings_.macroSubckt) {
+            MarkListedLevels();
             MakeLevelPaths();
+        }
         for (int level = 0; level <= run_.highestLevel; ++level)
             if (level <= 1 || settings_.macroSubckt)
                 LevelBlock(level);
@@ -236,6 +242,30 @@ private:
         }
     }
 
+    // Which levels hold array items, models or measure statements of their own, in one pass over
+    // each list: the levels of a hierarchy that hold none are not each walked over every list.
+    void MarkListedLevels()
+    {
+        listed_.assign(static_cast<size_t>(std::max(run_.highestLevel + 1, 0)), 0);
+        auto mark = [this](int level) {
+            if (level >= 0 && static_cast<size_t>(level) < listed_.size())
+                listed_[static_cast<size_t>(level)] = 1;
+        };
+        if (const CArrayItemTable* items = run_.FindArrayItems(run_.currentSection))
+            for (int i = 0; i < items->Count(); ++i)
+                if (const CArrayItem* item = items->At(i))
+                    mark(item->Level());
+        if (run_.currentSection >= 0 && run_.currentSection < static_cast<int>(run_.sectionModels.size()))
+            for (const auto& model : run_.sectionModels[static_cast<size_t>(run_.currentSection)].models)
+                if (model)
+                    mark(model->origin.level);
+        for (const CKeptStatement& measure : run_.measureStatements)
+            mark(measure.origin.level);
+        for (const std::vector<CKeptStatement>& block : run_.measureBlocks)
+            if (!block.empty())
+                mark(block.front().origin.level);
+    }
+
     // The level lies inside a protected level (MarkProtectedScopes has run).
     bool InsideProtected(int level) const
     {
@@ -250,13 +280,19 @@ private:
             return;
         const int file = net->sourceFile;
         const char* fileName = SourceFileName(file);
-        text_ += kLineEnd;
+        bool lineEnded = false;
         if (level == 0) {
+            text_ += kLineEnd;
             AppendResourceFormat(text_, kMsgInfoIncluded, fileName);
         } else if (level == 1) {
+            text_ += kLineEnd;
             AppendResourceFormat(text_, kMsgInfoMainFoundIn, fileName);
             files_.Add(fileName);
+        } else if (const int32_t path = LevelPath(level); FramedHead(*net, level, path)) {
+            lineEnded = !net->contentRun;
+            AddFile(file);
         } else {
+            text_ += kLineEnd;
             CSplitFormat::CPieceValue caller;
             if (net->instance) {
                 const int instanceLevel = net->instance->GetLevel();
@@ -271,14 +307,15 @@ private:
             partCalls_.Append(pieces_, {{net->scope.view(), LevelPath(level)}, caller,
                                         {net->kind == kLevelKindMacro ? "Macro" : "SubCkt"}, {net->name}});
             foundIn_.Append(pieces_, {{CSplitFormat::Value(net->contentRun ? fileName : notFoundText_)}});
-            files_.Add(fileName);
+            AddFile(file);
         }
         if (net->contentRun) {
             std::string page;
             run_.FormatPageLocation(page, level, net->runSection, net->page);
             AppendResourceFormat(text_, kMsgInfoOnPage, page.c_str());
         }
-        text_ += kLineEnd;
+        if (!lineEnded)
+            text_ += kLineEnd;
         if (ProtectedLevel(net)) {
             text_ += kIndent;
             text_ += "Macro is password protected\r\n";
@@ -323,10 +360,73 @@ private:
         }
     }
 
+    // The head line of a level called from a level of its own path's outer path, as one frame of
+    // the pieces around the path: every call of one definition takes the same frame (its texts
+    // made once, the level's name compared with the frame's last few). False, with nothing
+    // written, where the head is another (a caller named otherwise, table texts of other
+    // conversions).
+    bool FramedHead(const CNetLevel& net, int level, int32_t path)
+    {
+        if (path == CPieceText::kNoPath || !net.instance || partCalls_.Conversions() != 4 || foundIn_.Conversions() != 1)
+            return false;
+        const int caller = net.instance->GetLevel();
+        const int32_t callerPath = pieces_.Outer(path);
+        if (caller < 2 || caller >= level || callerPath == CPieceText::kNoPath || LevelPath(caller) != callerPath ||
+            !run_.GetNetLevel(caller))
+            return false;
+        const bool found = net.contentRun != nullptr;
+        uint32_t frame = 0;
+        bool known = false;
+        for (const CHeadFrame& recent : recentFrames_)
+            if (recent.kind == net.kind && recent.file == net.sourceFile && recent.found == found && recent.name == net.name) {
+                frame = recent.frame;
+                known = true;
+                break;
+            }
+        if (!known) {
+            // The texts behind the caller's path: the kind, the name, where the definition was
+            // found, and the line's end where no page follows.
+            std::string after = partCalls_.Piece(2);
+            after += net.kind == kLevelKindMacro ? "Macro" : "SubCkt";
+            after += partCalls_.Piece(3);
+            after += net.name;
+            after += partCalls_.Piece(4);
+            after += foundIn_.Piece(0);
+            after += CSplitFormat::Value(found ? SourceFileName(net.sourceFile) : notFoundText_);
+            after += foundIn_.Piece(1);
+            if (!found)
+                after += kLineEnd;
+            const uint32_t tail = pieces_.Word(after);
+            if (const auto made = framesByTail_.find(tail); made != framesByTail_.end()) {
+                frame = made->second;
+            } else {
+                frame = pieces_.Frame(kLineEnd + partCalls_.Piece(0), partCalls_.Piece(1), after);
+                framesByTail_.emplace(tail, frame);
+            }
+            recentFrames_[recentNext_] = {net.kind, net.sourceFile, found, net.name, frame};
+            recentNext_ = (recentNext_ + 1) % std::size(recentFrames_);
+        }
+        FlushText();
+        pieces_.AppendFramed(frame, path);
+        return true;
+    }
+
+    // The file of a level block goes among the files used (the blocks of a hierarchy name the same
+    // few files one after another).
+    void AddFile(int file)
+    {
+        if (file == lastFileAdded_)
+            return;
+        files_.Add(SourceFileName(file));
+        lastFileAdded_ = file;
+    }
+
     void AppendLists(int level, int file, bool showPage) { AppendLists(text_, level, file, showPage); }
 
     void AppendLists(std::string& out, int level, int file, bool showPage)
     {
+        if (level >= 2 && (static_cast<size_t>(level) >= listed_.size() || !listed_[static_cast<size_t>(level)]))
+            return;   // nothing of the lists stands on the level
         if (settings_.array)
             run_.ListArrayItems(out, level, files_, file);
         if (settings_.model)
@@ -404,14 +504,15 @@ private:
     {
         bool first = true;
         for (CLinkNode* node = run_.Circuit().objectList.head; node; node = node->next) {
+            // The attribute first: nearly every component has none (a hierarchy's calls among them).
             const CCirRecord* object = ObjectOfNode(node);
-            if (!object || object->kind != kObjComponent ||
-                !run_.IsObjectActive(*object, run_.currentSection) ||
+            if (!object || object->kind != kObjComponent)
+                continue;
+            const CCirAttrValue* attribute = object->FindAttr(CirAttr(kAttrWarning));
+            if (!attribute || attribute->value.empty() || !run_.IsObjectActive(*object, run_.currentSection) ||
                 (!settings_.macroSubckt && object->level > 1) || InsideProtected(object->level))
                 continue;
-            const std::string warning = object->GetAttrValue(CirAttr(kAttrWarning));
-            if (warning.empty())
-                continue;
+            const std::string& warning = attribute->value;
             if (first) {
                 text_ += kLineEnd;
                 AppendResourceFormat(text_, kMsgInfoWarnings);
@@ -441,6 +542,9 @@ private:
     void MakeLevelPaths()
     {
         paths_.assign(static_cast<size_t>(std::max(run_.highestLevel + 1, 0)), CPieceText::kNoPath);
+        // A path a level, and a level's head line two items where it is a frame (most are).
+        const size_t calls = static_cast<size_t>(std::max(run_.highestLevel - 1, 0));
+        pieces_.Reserve(calls, 2 * calls);
         for (int level = 2; level <= run_.highestLevel; ++level) {
             const CNetLevel* net = run_.GetNetLevel(level);
             if (!net)
@@ -474,7 +578,20 @@ private:
     const CSplitFormat foundIn_{FindMessageText(kMsgInfoFoundIn)};
     const char* notFoundText_ = FindMessageText(kMsgInfoNotFound);
     std::vector<char> insideProtected_;   // by level (MarkProtectedScopes)
+    std::vector<char> listed_;            // by level (MarkListedLevels)
     CNameArray files_;
+    int lastFileAdded_ = -1;   // AddFile
+    // The frames of head lines made last (FramedHead), and every frame made by its last text.
+    struct CHeadFrame {
+        int32_t kind = 0;
+        int32_t file = -1;
+        bool found = false;
+        std::string name;
+        uint32_t frame = 0;
+    };
+    CHeadFrame recentFrames_[4];
+    size_t recentNext_ = 0;
+    std::unordered_map<uint32_t, uint32_t> framesByTail_;
 };
 
 } // namespace

@@ -16,10 +16,20 @@ CPieceText& CPieceText::operator=(CPieceText&&) noexcept = default;
 
 uint32_t CPieceText::Word(std::string_view text)
 {
-    if (index_) {
-        if (const auto found = index_->byText.find(text); found != index_->byText.end())
-            return found->second;
-    }
+    if (!index_)
+        return NewWord(text);
+    for (const uint32_t recent : recent_)
+        if (recent < words_.size() && words_[recent] == text)
+            return recent;
+    const auto found = index_->byText.find(text);
+    const uint32_t word = found != index_->byText.end() ? found->second : NewWord(text);
+    recent_[recentNext_] = word;
+    recentNext_ = (recentNext_ + 1) % kRecent;
+    return word;
+}
+
+uint32_t CPieceText::NewWord(std::string_view text)
+{
     if (words_.size() > kIndexMask)
         throw std::bad_alloc();
     const auto word = static_cast<uint32_t>(words_.size());
@@ -34,6 +44,20 @@ uint32_t CPieceText::Word(std::string_view text)
     return word;
 }
 
+int32_t CPieceText::Outer(int32_t path) const
+{
+    return path >= 0 && static_cast<size_t>(path) < paths_.size() ? paths_[static_cast<size_t>(path)].outer : kNoPath;
+}
+
+uint32_t CPieceText::Frame(std::string_view before, std::string_view between, std::string_view after)
+{
+    if (frames_.size() > kIndexMask || before.size() + between.size() + after.size() > UINT32_MAX)
+        throw std::bad_alloc();
+    const uint32_t b = Word(before), m = Word(between), a = Word(after);
+    frames_.push_back({b, m, a, static_cast<uint32_t>(before.size() + between.size() + after.size())});
+    return static_cast<uint32_t>(frames_.size() - 1);
+}
+
 int32_t CPieceText::Path(int32_t outer, uint32_t word)
 {
     const size_t length =
@@ -42,6 +66,12 @@ int32_t CPieceText::Path(int32_t outer, uint32_t word)
         throw std::bad_alloc();
     paths_.push_back({outer, word, static_cast<uint32_t>(length)});
     return static_cast<int32_t>(paths_.size() - 1);
+}
+
+void CPieceText::Reserve(size_t paths, size_t items)
+{
+    paths_.reserve(paths_.size() + paths);
+    items_.reserve(items_.size() + items);
 }
 
 size_t CPieceText::PathLength(int32_t path) const
@@ -85,12 +115,34 @@ void CPieceText::AppendPath(int32_t path)
     length_ += paths_[static_cast<size_t>(path)].length;
 }
 
+void CPieceText::AppendFramed(uint32_t frame, int32_t path)
+{
+    if (frame >= frames_.size() || path < 0 || static_cast<size_t>(path) >= paths_.size())
+        return;
+    items_.push_back(Item(kFrame, frame));
+    items_.push_back(Item(kPath, static_cast<size_t>(path)));   // read with the frame, never alone
+    length_ += frames_[frame].length + PathLength(path) + PathLength(Outer(path));
+}
+
+void CPieceText::WritePath(std::string& out, int32_t path, std::vector<uint32_t>& chain) const
+{
+    chain.clear();
+    for (; path != kNoPath; path = paths_[static_cast<size_t>(path)].outer)
+        chain.push_back(paths_[static_cast<size_t>(path)].word);
+    for (size_t i = chain.size(); i-- > 0;) {
+        out += words_[chain[i]];
+        if (i > 0)
+            out += '.';
+    }
+}
+
 void CPieceText::WriteTo(std::string& out) const
 {
     out.reserve(out.size() + length_);
     std::vector<uint32_t> chain;   // a path's words, innermost first
     size_t plainAt = 0;
-    for (const uint32_t item : items_) {
+    for (size_t at = 0; at < items_.size(); ++at) {
+        const uint32_t item = items_[at];
         const uint32_t index = item & kIndexMask;
         switch (item >> kKindShift) {
         case kText:
@@ -98,16 +150,17 @@ void CPieceText::WriteTo(std::string& out) const
             plainAt = index;
             break;
         case kWord: out += words_[index]; break;
-        default:
-            chain.clear();
-            for (int32_t path = static_cast<int32_t>(index); path != kNoPath; path = paths_[static_cast<size_t>(path)].outer)
-                chain.push_back(paths_[static_cast<size_t>(path)].word);
-            for (size_t i = chain.size(); i-- > 0;) {
-                out += words_[chain[i]];
-                if (i > 0)
-                    out += '.';
-            }
+        case kPath: WritePath(out, static_cast<int32_t>(index), chain); break;
+        default: {
+            const FrameNode& frame = frames_[index];
+            const auto path = static_cast<int32_t>(items_[++at] & kIndexMask);
+            out += words_[frame.before];
+            WritePath(out, path, chain);
+            out += words_[frame.between];
+            WritePath(out, paths_[static_cast<size_t>(path)].outer, chain);
+            out += words_[frame.after];
             break;
+        }
         }
     }
 }
@@ -122,6 +175,7 @@ void CPieceText::Finish()
 size_t CPieceText::KeptBytes() const
 {
     size_t bytes = sizeof(*this) + plain_.size() + items_.size() * sizeof(uint32_t) + paths_.size() * sizeof(PathNode) +
+                   frames_.size() * sizeof(FrameNode) +
                    words_.size() * sizeof(std::string);
     for (const std::string& word : words_)
         bytes += word.capacity() + 1;

@@ -103,6 +103,15 @@ protected:
         WriteBytes(doc.path, text);
     }
 
+    // An Info page behind the circuit's text page, for the listing the generation writes.
+    void AddInfoPage()
+    {
+        CCirPage info;
+        info.kind = kPageInfo;
+        info.text = std::make_shared<CPageText>();
+        run->Circuit().sections[0].pages.push_back(info);
+    }
+
     std::vector<std::string> NodeNames() const
     {
         std::vector<std::string> names;
@@ -192,10 +201,7 @@ TEST_F(Generation, HierarchyNamesAreWholePathsWhereTheyAreShown)
             ".SUBCKT T0 A B\nX1 A B T1\nx2 A B T1\n.ENDS\n"
             ".SUBCKT T1 A B\nXdeep A B T2\n.ENDS\n"
             ".SUBCKT T2 P Q\nR1 P M 1K\nR2 M Q 1K\n.ENDS\n.END\n");
-    CCirPage info;
-    info.kind = kPageInfo;
-    info.text = std::make_shared<CPageText>();
-    run->Circuit().sections[0].pages.push_back(info);
+    AddInfoPage();
     ASSERT_EQ(run->generate(0, kGenerateForAnalysis), kStatusOk) << Messages();
     EXPECT_TRUE(env.presenter.boxes.empty()) << Messages();
 
@@ -221,6 +227,43 @@ TEST_F(Generation, HierarchyNamesAreWholePathsWhereTheyAreShown)
                              "Part 'X1.X1.XDEEP' called from 'X1.X1' calls SubCkt 'T2'",
                              "Part 'X1.X2.XDEEP' called from 'X1.X2' calls SubCkt 'T2'"})
         EXPECT_NE(page.find(std::string("\r\n") + line + " found in '"), std::string::npos) << line << "\n" << page;
+}
+
+// A tree of calls passing values down, with symbols of their own inside the definitions: the Info
+// page's level blocks, in level order, each head line naming the call's path, its caller's and
+// its definition, followed by the level's passed values and symbols.
+TEST_F(Generation, TheInfoPageListsEveryCallsBlockInLevelOrder)
+{
+    SetText("tree\nV1 IN 0 DC 1\nX1 IN 0 T0 PARAMS: R=1K\n"
+            ".SUBCKT T0 A B PARAMS: R=5K\nX1 A M T1 PARAMS: RV={R*2}\nX2 M B T1 PARAMS: RV={R*3}\n.ENDS\n"
+            ".SUBCKT T1 P Q PARAMS: RV=1\n.PARAM HALF={RV/2}\nXA P N T2\nXB N Q T2\n.ENDS\n"
+            ".SUBCKT T2 S T\nR1 S T 1\n.ENDS\n.END\n");
+    AddInfoPage();
+    ASSERT_EQ(run->generate(0, kGenerateForAnalysis), kStatusOk) << Messages();
+    EXPECT_TRUE(env.presenter.boxes.empty()) << Messages();
+
+    std::string page = run->Circuit().sections[0].pages[1].text->Text();
+    const std::string folder = dir.Path();
+    for (size_t at = page.find(folder); at != std::string::npos; at = page.find(folder, at))
+        page.replace(at, folder.size(), "<dir>");
+    const size_t from = page.find("\r\nPart '");
+    ASSERT_NE(from, std::string::npos) << page;
+    EXPECT_EQ(page.substr(from),
+              "\r\nPart 'X1' called from '' calls SubCkt 'T0' found in 'Not Found'\r\n"
+              "    Passed Value 'R' '1K' is 'Used'\r\n"
+              "\r\nPart 'X1.X1' called from 'X1' calls SubCkt 'T1' found in 'Not Found'\r\n"
+              "    Passed Value 'RV' '{1K*2}' is 'Used'\r\n"
+              "    .param 'HALF' '{{1K*2}/2}' is 'Not Used'\r\n"
+              "\r\nPart 'X1.X2' called from 'X1' calls SubCkt 'T1' found in 'Not Found'\r\n"
+              "    Passed Value 'RV' '{1K*3}' is 'Used'\r\n"
+              "    .param 'HALF' '{{1K*3}/2}' is 'Not Used'\r\n"
+              "\r\nPart 'X1.X1.XA' called from 'X1.X1' calls SubCkt 'T2' found in 'Not Found'\r\n"
+              "\r\nPart 'X1.X1.XB' called from 'X1.X1' calls SubCkt 'T2' found in 'Not Found'\r\n"
+              "\r\nPart 'X1.X2.XA' called from 'X1.X2' calls SubCkt 'T2' found in 'Not Found'\r\n"
+              "\r\nPart 'X1.X2.XB' called from 'X1.X2' calls SubCkt 'T2' found in 'Not Found'\r\n"
+              "\r\nComponents:\r\n"
+              "\r\nFiles Used:\r\n    <dir>/circuit.cir\r\n"
+              "\r\nAnalog Nodes = 4\r\nDigital Nodes = 0\r\n\r\n");
 }
 
 // The calls of one definition read its lines once and take them again, each binding them anew: a

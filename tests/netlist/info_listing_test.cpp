@@ -25,6 +25,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -658,6 +659,56 @@ TEST_F(InfoListing, APageOfManyLevelsTakesTheRoomOfItsText)
               std::string::npos);
     EXPECT_EQ(doc.infoListing.listingLength, static_cast<int>(text.size()));
     EXPECT_LE(text.capacity(), text.size() + text.size() / 8);
+}
+
+// A binary tree of calls of a few definitions, made breadth first as the generation makes them:
+// every head line names its own path and its caller's and its own definition, in level order,
+// whichever definitions come in turn; a statement listed on a deep level follows its head line.
+TEST_F(InfoListing, ATreesHeadLinesNameEveryCallsPathAndDefinition)
+{
+    constexpr int kCalls = 2000;
+    const char* definitions[] = {"T", "UU", "T2", "V", "W", "T"};   // more in turn than are kept at hand
+    ASSERT_EQ(run->EnsureLevels(kCalls + 1), kStatusOk);
+    std::vector<std::string> paths(static_cast<size_t>(kCalls) + 2);
+    std::vector<std::string> heads;
+    for (int level = 2; level <= kCalls + 1; ++level) {
+        CCirRecord* part = run->CreateObjectOfSize(kObjComponent);
+        ASSERT_NE(part, nullptr);
+        const char* partName = level % 2 ? "X2" : "X1";
+        part->SetAttrValue(CirAttr(kAttrPart), partName);
+        part->level = level <= 3 ? 1 : level / 2;
+        const char* definition = definitions[static_cast<size_t>(level) % std::size(definitions)];
+        ASSERT_EQ(run->SetLevelScope(level, definition, part), 0);
+        CNetLevel& net = run->levelTable[static_cast<size_t>(level)];
+        net.kind = level % 7 == 0 ? kLevelKindMacro : kLevelKindSubckt;
+        net.sourceFile = run->levelTable[1].sourceFile;
+        const std::string caller = part->level == 1 ? "INFO_MAIN" : paths[static_cast<size_t>(part->level)];
+        paths[static_cast<size_t>(level)] = part->level == 1 ? partName : caller + "." + partName;
+        heads.push_back("\r\nPart '" + paths[static_cast<size_t>(level)] + "' called from '" + caller + "' calls " +
+                        (net.kind == kLevelKindMacro ? "Macro" : "SubCkt") + " '" + definition +
+                        "' found in 'Not Found'\r\n");
+    }
+    constexpr int kListedLevel = 1500;
+    CKeptStatement measure{"MEAS", {}, ".MEAS TRAN DEEP MAX V(A)"};
+    measure.origin.kind = 2;
+    measure.origin.level = kListedLevel;
+    measure.origin.file = run->levelTable[1].sourceFile;
+    run->measureStatements.push_back(measure);
+    run->ListCircuitInfo(kStatusOk);
+    const std::string& text = InfoText();
+    size_t at = 0;
+    for (const std::string& head : heads) {
+        const size_t found = text.find(head, at);
+        ASSERT_NE(found, std::string::npos) << head;
+        at = found + head.size();
+    }
+    const std::string& listed = heads[kListedLevel - 2];
+    const size_t head = text.find(listed);
+    ASSERT_NE(head, std::string::npos);
+    EXPECT_EQ(text.compare(head + listed.size(), 28, "    .MEAS TRAN DEEP MAX V(A)"), 0)
+        << text.substr(head, listed.size() + 80);
+    EXPECT_EQ(text.find(".MEAS TRAN DEEP"), text.rfind(".MEAS TRAN DEEP"));
+    EXPECT_EQ(doc.infoListing.listingLength, static_cast<int>(text.size()));
 }
 
 // A chain of calls names every level's path and its caller's (the page is mostly those names, as
