@@ -168,6 +168,8 @@ int CGraphArrays::AllocBuffers(int grow, int status)
     return status;
 }
 
+// Before the buffers are made for more columns: the writer's unwritten page goes into the file and
+// every written slot takes the wider layout, the new columns zero. False after reporting a failure.
 bool CGraphArrays::WidenFilePages()
 {
     const int wider = columnCount;

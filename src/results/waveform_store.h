@@ -133,7 +133,6 @@ private:
         std::vector<CStoreBlock> blocks;   // in-memory page: one block per column
     };
     using Buffer = std::vector<CStoreBlock>;
-
     int32_t& SidePage(int side) { return side == kStoreWriter ? writerPage : readerPage; }
     Buffer& SideBuffer(int side) { return side == kStoreWriter ? writerBuffer_ : readerBuffer_; }
     bool IsFilePage(int page) const
@@ -143,9 +142,7 @@ private:
     double* BlockAddress(int side, int column, int pointIndex);
     static Buffer AllocBlocks(int count);
     bool MakeFileBuffers();   // for columnCount columns, while file pages need them; false: refused
-    // Before the buffers are made for more columns: the writer's unwritten page goes into the file
-    // and every written slot takes the wider layout (the new columns zero); false after reporting.
-    bool WidenFilePages();
+    bool WidenFilePages();    // the file pages to columnCount's layout (waveform_store.cpp)
     void ReleaseFileBuffers();
     void ReportFileFailure(int err);
 

@@ -33,17 +33,14 @@ public:
     // A frame: the texts before a path, between it and its outer path, and after that, kept once as
     // words and written around many paths (the head line of every call of one definition).
     uint32_t Frame(std::string_view before, std::string_view between, std::string_view after);
-
-    // Room for so many more paths and items (a hierarchy's listing knows its levels before it
-    // makes their paths): the arrays then grow without moving what they hold.
+    // Room for so many more paths and items, made at once (a listing knows its levels first).
     void Reserve(size_t paths, size_t items);
 
     // Appends a text, a word or a path to the text.
     void Append(std::string_view text);
     void AppendWord(uint32_t word);
     void AppendPath(int32_t path);
-    // Appends the frame's texts around the path and its outer path (none written for a path
-    // without one): two items of the text.
+    // Appends the frame's texts around the path and its outer path (if any): two items.
     void AppendFramed(uint32_t frame, int32_t path);
 
     // The length of the whole text, and the text written out (appended to out).
