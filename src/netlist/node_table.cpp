@@ -19,6 +19,7 @@
 #include <strings.h>
 #include <new>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -122,6 +123,65 @@ char CNodeEntry::FirstChar() const
 
 bool CNodeEntry::NameIs(std::string_view name) const { return EntryNamed(*this, name); }
 
+// ---- The blocks of entries ----
+
+CNodeEntries::CNodeEntries(const CNodeEntries& other) : room_(other.room_)
+{
+    for (const CNodeEntry& entry : other)
+        push_back(entry);
+}
+
+CNodeEntries& CNodeEntries::operator=(const CNodeEntries& other)
+{
+    if (this != &other) {
+        CNodeEntries copy(other);
+        std::swap(blocks_, copy.blocks_);
+        std::swap(size_, copy.size_);
+        std::swap(room_, copy.room_);
+    }
+    return *this;
+}
+
+CNodeEntries::~CNodeEntries() { clear(); }
+
+void CNodeEntries::resize(size_t count)
+{
+    for (; size_ > count; --size_)
+        (*this)[size_ - 1].~CNodeEntry();
+    const size_t blocks = (count + kBlockSize - 1) >> kBlockShift;
+    if (blocks > blocks_.size()) {
+        blocks_.reserve(blocks);
+        while (blocks_.size() < blocks)
+            blocks_.push_back(static_cast<CNodeEntry*>(::operator new(kBlockSize * sizeof(CNodeEntry))));
+    }
+    for (; size_ < count; ++size_)
+        new (&(*this)[size_]) CNodeEntry();
+    reserve(count);
+}
+
+void CNodeEntries::assign(size_t count, const CNodeEntry& value)
+{
+    const CNodeEntry copy = value;   // the value may be one of the entries
+    clear();
+    for (size_t i = 0; i < count; ++i)
+        push_back(copy);
+}
+
+void CNodeEntries::push_back(const CNodeEntry& value)
+{
+    CNodeEntry copy = value;   // the value may be one of the entries
+    resize(size_ + 1);
+    (*this)[size_ - 1] = std::move(copy);
+}
+
+void CNodeEntries::clear()
+{
+    resize(0);
+    for (CNodeEntry* block : blocks_)
+        ::operator delete(block);
+    blocks_.clear();
+}
+
 // ---- The table ----
 
 // The names are indexed by the hash of their upper-cased text; the entries hold the names (which are
@@ -141,11 +201,11 @@ struct CNodeTable::CNameIndex {
 
     // The slot of the entry whose name is the name (hash its hash), or the empty slot where it
     // would go; null while the index has no slots.
-    CSlot* Probe(const std::vector<CNodeEntry>& entries, const std::string& name, uint64_t hash)
+    CSlot* Probe(const CNodeEntries& entries, const std::string& name, uint64_t hash)
     {
         return ProbeWith(entries, hash, [&](const CNodeEntry& entry) { return EntryNamed(entry, name); });
     }
-    CSlot* Probe(const std::vector<CNodeEntry>& entries, const CScopedNodeName& name, uint64_t hash)
+    CSlot* Probe(const CNodeEntries& entries, const CScopedNodeName& name, uint64_t hash)
     {
         return ProbeWith(entries, hash, [&](const CNodeEntry& node) {
             if (node.NameLength() != name.Length())
@@ -171,7 +231,7 @@ struct CNodeTable::CNameIndex {
         });
     }
     template <class Same>
-    CSlot* ProbeWith(const std::vector<CNodeEntry>& entries, uint64_t hash, const Same& same)
+    CSlot* ProbeWith(const CNodeEntries& entries, uint64_t hash, const Same& same)
     {
         if (slots.empty())
             return nullptr;
@@ -182,12 +242,95 @@ struct CNodeTable::CNameIndex {
                 return &slot;
         }
     }
-    // Room for one more slot (std::bad_alloc when memory runs out, the index unchanged).
-    void MakeRoom()
+    // Names known to be new (IndexNewEntry), in the order they were noted, not yet in the slots: a
+    // deep hierarchy's pins are most of its names, and most runs never look them up by name.
+    std::vector<CSlot> pending;
+    // The prefixes of the names indexed and pending (their hash up to their last '.'): an
+    // open-addressed set of hashes, 0 for an empty place (a hash of 0 is kept as 1), at most half full.
+    std::vector<uint64_t> prefixes;
+    size_t prefixCount = 0;
+    uint64_t lastPrefix = 0;   // the prefix noted last: a level's names come one after another
+
+    static uint64_t PrefixKey(uint64_t hash) { return hash ? hash : 1; }
+    bool HoldsPrefix(uint64_t hash) const
     {
-        if (4 * (used + 1) <= 3 * slots.size())
+        if (prefixes.empty())
+            return false;
+        const uint64_t key = PrefixKey(hash);
+        const size_t mask = prefixes.size() - 1;
+        for (size_t at = key & mask; prefixes[at]; at = (at + 1) & mask)
+            if (prefixes[at] == key)
+                return true;
+        return false;
+    }
+    // Notes a prefix (std::bad_alloc when memory runs out, the set unchanged).
+    void NotePrefix(uint64_t hash)
+    {
+        const uint64_t key = PrefixKey(hash);
+        if (key == lastPrefix)
             return;
-        std::vector<CSlot> grown(std::max<size_t>(64, 2 * slots.size()));
+        if (2 * (prefixCount + 1) > prefixes.size()) {
+            std::vector<uint64_t> grown(std::max<size_t>(64, 2 * prefixes.size()));
+            const size_t mask = grown.size() - 1;
+            for (const uint64_t held : prefixes) {
+                if (!held)
+                    continue;
+                size_t at = held & mask;
+                while (grown[at])
+                    at = (at + 1) & mask;
+                grown[at] = held;
+            }
+            prefixes.swap(grown);
+        }
+        const size_t mask = prefixes.size() - 1;
+        size_t at = key & mask;
+        for (; prefixes[at]; at = (at + 1) & mask)
+            if (prefixes[at] == key)
+                break;
+        if (!prefixes[at]) {
+            prefixes[at] = key;
+            ++prefixCount;
+        }
+        lastPrefix = key;
+    }
+    // Takes the pending names into the slots, all at once (std::bad_alloc when memory runs out,
+    // nothing changed). They are known to be new and to differ from each other: each goes into
+    // the first free slot of its probe, as a name indexed after a look-up that missed.
+    void TakePending()
+    {
+        if (pending.empty())
+            return;
+        MakeRoom(pending.size());
+        const size_t mask = slots.size() - 1;
+        for (const CSlot& name : pending) {
+            size_t at = name.hash & mask;
+            while (slots[at].index >= 0)
+                at = (at + 1) & mask;
+            slots[at] = name;
+        }
+        used += pending.size();
+        std::vector<CSlot>().swap(pending);
+    }
+    void Clear()
+    {
+        slots.clear();
+        used = 0;
+        nextSuffix.clear();
+        std::vector<CSlot>().swap(pending);
+        prefixes.clear();
+        prefixCount = 0;
+        lastPrefix = 0;
+    }
+
+    // Room for extra more slots (std::bad_alloc when memory runs out, the index unchanged).
+    void MakeRoom(size_t extra = 1)
+    {
+        if (4 * (used + extra) <= 3 * slots.size())
+            return;
+        size_t size = std::max<size_t>(64, 2 * slots.size());
+        while (4 * (used + extra) > 3 * size)
+            size *= 2;
+        std::vector<CSlot> grown(size);
         const size_t mask = grown.size() - 1;
         for (const CSlot& slot : slots) {
             if (slot.index < 0)
@@ -234,56 +377,95 @@ CNodeTable::~CNodeTable() { ReleaseAll(scopeTexts_); }
 
 bool CNodeTable::InAlphabet(const std::string& name) { return namefold::AllPrintable(name); }
 
+namespace {
+
+// A whole name as the index takes it in its pieces.
+CScopedNodeName WholeName(const std::string& name)
+{
+    CScopedNodeName whole;
+    whole.name = name.c_str();
+    whole.nameLength = name.size();
+    whole.hash = namefold::UpperHash(name);
+    whole.printable = CNodeTable::InAlphabet(name);
+    if (const size_t dot = name.rfind('.'); dot != std::string::npos) {
+        whole.hasPrefix = true;
+        whole.prefixHash = namefold::UpperHash(name.data(), dot + 1);
+    }
+    return whole;
+}
+
+} // namespace
+
 void CNodeTable::IndexName(const std::string& name, int index)
 {
     if (index < 0 || static_cast<size_t>(index) >= entries.size() || !EntryNamed(entries[static_cast<size_t>(index)], name))
         return;
-    IndexEntry(index, namefold::UpperHash(name), InAlphabet(name));
+    IndexEntry(index, WholeName(name));
 }
 
-void CNodeTable::IndexEntry(int index, size_t hash, bool printable)
+void CNodeTable::IndexEntry(int index, const CScopedNodeName& name)
 {
-    if (index < 0 || static_cast<size_t>(index) >= entries.size() || !printable)
+    if (index < 0 || static_cast<size_t>(index) >= entries.size() || !name.printable)
         return;
+    index_->TakePending();
+    if (name.hasPrefix)
+        index_->NotePrefix(name.prefixHash);
+    const size_t hash = name.hash;
     const CNodeEntry& entry = entries[static_cast<size_t>(index)];
-    const auto probe = [&] {
-        return index_->ProbeWith(entries, hash, [&](const CNodeEntry& other) {
-            if (!entry.scope)
-                return EntryNamed(other, entry.text);
-            if (other.scope)
-                return other.scopeLength == entry.scopeLength && other.text.size() == entry.text.size() &&
-                       SamePieces({ScopeOf(other), ".", other.text}, {ScopeOf(entry), ".", entry.text});
-            return EntryNamed(entry, other.text);
-        });
-    };
-    if (CNameIndex::CSlot* slot = probe(); slot && slot->index >= 0) {
+    // Room first, so that one probe finds either the name's slot or the empty one it goes into (a
+    // name indexed again may make the index grow a slot early, which changes no answer).
+    index_->MakeRoom();
+    CNameIndex::CSlot* slot = index_->ProbeWith(entries, hash, [&](const CNodeEntry& other) {
+        if (!entry.scope)
+            return EntryNamed(other, entry.text);
+        if (other.scope)
+            return other.scopeLength == entry.scopeLength && other.text.size() == entry.text.size() &&
+                   SamePieces({ScopeOf(other), ".", other.text}, {ScopeOf(entry), ".", entry.text});
+        return EntryNamed(entry, other.text);
+    });
+    if (slot->index >= 0) {
         slot->index = index;
         ++reindexed;
         return;
     }
-    index_->MakeRoom();
-    CNameIndex::CSlot* slot = probe();
     *slot = {hash, index};
     ++index_->used;
 }
 
-void CNodeTable::IndexAbsentEntry(int index, size_t hash, bool printable)
+void CNodeTable::IndexAbsentEntry(int index, const CScopedNodeName& name)
 {
-    if (index < 0 || static_cast<size_t>(index) >= entries.size() || !printable)
+    if (index < 0 || static_cast<size_t>(index) >= entries.size() || !name.printable)
         return;
+    index_->TakePending();
+    if (name.hasPrefix)
+        index_->NotePrefix(name.prefixHash);
     index_->MakeRoom();
     const size_t mask = index_->slots.size() - 1;
-    size_t at = hash & mask;
+    size_t at = name.hash & mask;
     while (index_->slots[at].index >= 0)
         at = (at + 1) & mask;
-    index_->slots[at] = {hash, index};
+    index_->slots[at] = {name.hash, index};
     ++index_->used;
 }
+
+void CNodeTable::IndexNewEntry(int index, const CScopedNodeName& name)
+{
+    if (index < 0 || static_cast<size_t>(index) >= entries.size() || !name.printable)
+        return;
+    if (name.hasPrefix)
+        index_->NotePrefix(name.prefixHash);
+    index_->pending.push_back({name.hash, index});
+}
+
+bool CNodeTable::MayHoldPrefix(size_t prefixHash) const { return index_->HoldsPrefix(prefixHash); }
+
+size_t CNodeTable::PendingCount() const { return index_->pending.size(); }
 
 int CNodeTable::FindName(const std::string& name) const
 {
     if (!InAlphabet(name))
         return -1;
+    index_->TakePending();
     const CNameIndex::CSlot* slot = index_->Probe(entries, name, namefold::UpperHash(name));
     return slot ? slot->index : -1;
 }
@@ -292,6 +474,7 @@ int CNodeTable::FindName(const CScopedNodeName& name) const
 {
     if (!name.printable)
         return -1;
+    index_->TakePending();
     const CNameIndex::CSlot* slot = index_->Probe(entries, name, name.hash);
     return slot ? slot->index : -1;
 }
@@ -369,9 +552,7 @@ void CNodeTable::Clear()
 {
     entries.clear();
     ReleaseAll(scopeTexts_);
-    index_->slots.clear();
-    index_->used = 0;
-    index_->nextSuffix.clear();
+    index_->Clear();
     count = 0;
     highestNumber = 0;
     grounded = 0;
@@ -414,7 +595,9 @@ int CThread::AddNode(CCirObject* element, char* name, int* outIndex, int level, 
     // The names of their own meaning all begin with '$': most names are asked about no further.
     const bool special = plain[0] == '$';
     const bool noConnect = special && EqualsNoCase(plain, "$D_NC");
-    const bool lookedUp = !noConnect && (number == -1 || number == 0 || lookup);
+    // A pin of a call's .SUBCKT line whose name the index cannot hold yet (CNodeTable::newNamesLevel).
+    const bool knownNew = level >= 2 && level == nodes.newNamesLevel && !ground && !special && !std::strchr(plain, '.');
+    const bool lookedUp = !knownNew && !noConnect && (number == -1 || number == 0 || lookup);
     // A pin of the level's .SUBCKT line, which most lines of a subcircuit name.
     if (lookedUp && !ground && !special && level >= 2) {
         if (const int found = LevelPinEntry(*this, level, plain); found >= 0) {
@@ -502,10 +685,12 @@ int CThread::AddNode(CCirObject* element, char* name, int* outIndex, int level, 
             }
             written.append(scoped.name, scoped.nameLength);
             namefold::FoldUpper(written.data(), written.size());
-            if (lookedUp)
-                nodes.IndexAbsentEntry(index, scoped.hash, scoped.printable);
+            if (knownNew)
+                nodes.IndexNewEntry(index, scoped);
+            else if (lookedUp)
+                nodes.IndexAbsentEntry(index, scoped);
             else
-                nodes.IndexEntry(index, scoped.hash, scoped.printable);
+                nodes.IndexEntry(index, scoped);
         }
     }
     out = index;
