@@ -242,11 +242,18 @@ struct CNodeTable::CNameIndex {
                 return &slot;
         }
     }
-    // Names known to be new (IndexNewEntry), in the order they were noted, not yet in the slots: a
-    // deep hierarchy's pins are most of its names, and most runs never look them up by name.
-    std::vector<CSlot> pending;
-    // The prefixes of the names indexed and pending (their hash up to their last '.'): an
-    // open-addressed set of hashes, 0 for an empty place (a hash of 0 is kept as 1), at most half full.
+    // Names known to be new (IndexNewEntry), not yet in the slots, as runs of entries [first, end)
+    // and the names' hashes in their order (a name's hash is not worked out again from a scope as
+    // long as a chain is deep): a deep hierarchy's pins are most of its names, one run after
+    // another, and a run seldom looks them up by name. Each is a name with a '.' (a scope's): a
+    // name without one is looked up and indexed without them.
+    std::vector<std::pair<int32_t, int32_t>> pending;
+    std::vector<uint64_t> pendingHashes;
+    // The prefixes of the names indexed and pending (their hash up to their last '.'; two prefixes
+    // of one hash only answer "may hold" where the answer could be no): an open-addressed set, 0 for
+    // an empty place (a hash of 0 is kept as 1), at most three quarters full. A key of fewer bits
+    // would be shared by some of a deep hierarchy's millions of scopes, and each shared one takes
+    // every pending name into the index.
     std::vector<uint64_t> prefixes;
     size_t prefixCount = 0;
     uint64_t lastPrefix = 0;   // the prefix noted last: a level's names come one after another
@@ -269,7 +276,7 @@ struct CNodeTable::CNameIndex {
         const uint64_t key = PrefixKey(hash);
         if (key == lastPrefix)
             return;
-        if (2 * (prefixCount + 1) > prefixes.size()) {
+        if (4 * (prefixCount + 1) > 3 * prefixes.size()) {
             std::vector<uint64_t> grown(std::max<size_t>(64, 2 * prefixes.size()));
             const size_t mask = grown.size() - 1;
             for (const uint64_t held : prefixes) {
@@ -300,23 +307,45 @@ struct CNodeTable::CNameIndex {
     {
         if (pending.empty())
             return;
-        MakeRoom(pending.size());
+        MakeRoom(pendingHashes.size());
         const size_t mask = slots.size() - 1;
-        for (const CSlot& name : pending) {
-            size_t at = name.hash & mask;
-            while (slots[at].index >= 0)
-                at = (at + 1) & mask;
-            slots[at] = name;
+        const uint64_t* hash = pendingHashes.data();
+        for (const auto& [first, end] : pending) {
+            for (int32_t index = first; index < end; ++index, ++hash) {
+                size_t at = *hash & mask;
+                while (slots[at].index >= 0)
+                    at = (at + 1) & mask;
+                slots[at] = {*hash, index};
+            }
         }
-        used += pending.size();
-        std::vector<CSlot>().swap(pending);
+        used += pendingHashes.size();
+        ClearPending();
+    }
+    // std::bad_alloc when memory runs out: the name is not noted.
+    void NotePending(int index, uint64_t hash)
+    {
+        pendingHashes.push_back(hash);
+        try {
+            if (!pending.empty() && pending.back().second == index)
+                ++pending.back().second;
+            else
+                pending.emplace_back(index, index + 1);
+        } catch (const std::bad_alloc&) {
+            pendingHashes.pop_back();
+            throw;
+        }
+    }
+    void ClearPending()
+    {
+        std::vector<std::pair<int32_t, int32_t>>().swap(pending);
+        std::vector<uint64_t>().swap(pendingHashes);
     }
     void Clear()
     {
         slots.clear();
         used = 0;
         nextSuffix.clear();
-        std::vector<CSlot>().swap(pending);
+        ClearPending();
         prefixes.clear();
         prefixCount = 0;
         lastPrefix = 0;
@@ -407,9 +436,11 @@ void CNodeTable::IndexEntry(int index, const CScopedNodeName& name)
 {
     if (index < 0 || static_cast<size_t>(index) >= entries.size() || !name.printable)
         return;
-    index_->TakePending();
-    if (name.hasPrefix)
+    // A name without '.' is none of the pending ones, which it would index again.
+    if (name.hasPrefix) {
+        index_->TakePending();
         index_->NotePrefix(name.prefixHash);
+    }
     const size_t hash = name.hash;
     const CNodeEntry& entry = entries[static_cast<size_t>(index)];
     // Room first, so that one probe finds either the name's slot or the empty one it goes into (a
@@ -436,9 +467,10 @@ void CNodeTable::IndexAbsentEntry(int index, const CScopedNodeName& name)
 {
     if (index < 0 || static_cast<size_t>(index) >= entries.size() || !name.printable)
         return;
-    index_->TakePending();
-    if (name.hasPrefix)
+    if (name.hasPrefix) {
+        index_->TakePending();
         index_->NotePrefix(name.prefixHash);
+    }
     index_->MakeRoom();
     const size_t mask = index_->slots.size() - 1;
     size_t at = name.hash & mask;
@@ -452,20 +484,23 @@ void CNodeTable::IndexNewEntry(int index, const CScopedNodeName& name)
 {
     if (index < 0 || static_cast<size_t>(index) >= entries.size() || !name.printable)
         return;
-    if (name.hasPrefix)
-        index_->NotePrefix(name.prefixHash);
-    index_->pending.push_back({name.hash, index});
+    if (!name.hasPrefix)   // the pending names all hold a '.'
+        return IndexAbsentEntry(index, name);
+    index_->NotePrefix(name.prefixHash);
+    index_->NotePending(index, name.hash);
 }
 
 bool CNodeTable::MayHoldPrefix(size_t prefixHash) const { return index_->HoldsPrefix(prefixHash); }
 
-size_t CNodeTable::PendingCount() const { return index_->pending.size(); }
+size_t CNodeTable::PendingCount() const { return index_->pendingHashes.size(); }
 
 int CNodeTable::FindName(const std::string& name) const
 {
     if (!InAlphabet(name))
         return -1;
-    index_->TakePending();
+    // A name without '.' is none of the pending ones: they need not be taken in to answer it.
+    if (name.find('.') != std::string::npos)
+        index_->TakePending();
     const CNameIndex::CSlot* slot = index_->Probe(entries, name, namefold::UpperHash(name));
     return slot ? slot->index : -1;
 }
@@ -474,7 +509,8 @@ int CNodeTable::FindName(const CScopedNodeName& name) const
 {
     if (!name.printable)
         return -1;
-    index_->TakePending();
+    if (name.hasPrefix)
+        index_->TakePending();
     const CNameIndex::CSlot* slot = index_->Probe(entries, name, name.hash);
     return slot ? slot->index : -1;
 }

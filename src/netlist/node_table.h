@@ -154,9 +154,10 @@ public:
     // alphabet is not indexed.
     void IndexEntry(int index, const CScopedNodeName& name);
     void IndexAbsentEntry(int index, const CScopedNodeName& name);   // the same, for a name just not found
-    // The same for a name that the index is known not to hold, so that no look-up could find it yet:
-    // it is taken into the index, in bulk with the others noted so, by the next operation on the
-    // index (a look-up or another name indexed), as if it had been indexed at once.
+    // The same for a name with a '.' that the index is known not to hold, so that no look-up could
+    // find it yet: it is taken into the index, in bulk with the others noted so, by the next look-up
+    // or indexing of a name with a '.' (one without cannot be any of them), and every answer is as if
+    // it had been indexed at once.
     void IndexNewEntry(int index, const CScopedNodeName& name);
     // Whether an indexed name may begin with the prefix of that hash (namefold::UpperHash of a text
     // ending in '.') and hold no further '.': false proves that the index holds no name made of the

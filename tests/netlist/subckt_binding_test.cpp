@@ -398,6 +398,9 @@ TEST_F(SubcktTest, PinsOfANewScopeAreIndexedByTheFirstLookUp)
     EXPECT_EQ(run_.nodes.PendingCount(), 2u);
     ASSERT_EQ(Expand(Element("X2"), ".SUBCKT AMP IN OUT"), kStatusOk) << Texts();
     EXPECT_EQ(run_.nodes.PendingCount(), 4u);
+    // A name without '.' is none of them: its look-up leaves them pending.
+    EXPECT_GE(run_.nodes.FindName("a"), 0);
+    EXPECT_EQ(run_.nodes.PendingCount(), 4u);
     EXPECT_EQ(run_.nodes.FindName("x1.in"), in);
     EXPECT_EQ(run_.nodes.PendingCount(), 0u);
     EXPECT_EQ(Node("X1.IN"), Node("A"));
