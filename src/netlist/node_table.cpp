@@ -127,8 +127,9 @@ bool CNodeEntry::NameIs(std::string_view name) const { return EntryNamed(*this, 
 
 CNodeEntries::CNodeEntries(const CNodeEntries& other) : room_(other.room_)
 {
-    for (const CNodeEntry& entry : other)
-        push_back(entry);
+    resize(other.size_);
+    for (size_t i = 0; i < size_; ++i)
+        (*this)[i] = other[i];
 }
 
 CNodeEntries& CNodeEntries::operator=(const CNodeEntries& other)
@@ -141,8 +142,6 @@ CNodeEntries& CNodeEntries::operator=(const CNodeEntries& other)
     }
     return *this;
 }
-
-CNodeEntries::~CNodeEntries() { clear(); }
 
 void CNodeEntries::resize(size_t count)
 {
@@ -157,21 +156,6 @@ void CNodeEntries::resize(size_t count)
     for (; size_ < count; ++size_)
         new (&(*this)[size_]) CNodeEntry();
     reserve(count);
-}
-
-void CNodeEntries::assign(size_t count, const CNodeEntry& value)
-{
-    const CNodeEntry copy = value;   // the value may be one of the entries
-    clear();
-    for (size_t i = 0; i < count; ++i)
-        push_back(copy);
-}
-
-void CNodeEntries::push_back(const CNodeEntry& value)
-{
-    CNodeEntry copy = value;   // the value may be one of the entries
-    resize(size_ + 1);
-    (*this)[size_ - 1] = std::move(copy);
 }
 
 void CNodeEntries::clear()
@@ -480,6 +464,9 @@ void CNodeTable::IndexAbsentEntry(int index, const CScopedNodeName& name)
     ++index_->used;
 }
 
+// A name with a '.' that the index is known not to hold, so that no look-up could find it yet: it is
+// taken into the index, in bulk with the others noted so, by the next look-up or indexing of a name
+// with a '.' (one without cannot be any of them), and every answer is as if it had been indexed at once.
 void CNodeTable::IndexNewEntry(int index, const CScopedNodeName& name)
 {
     if (index < 0 || static_cast<size_t>(index) >= entries.size() || !name.printable)
@@ -490,6 +477,9 @@ void CNodeTable::IndexNewEntry(int index, const CScopedNodeName& name)
     index_->NotePending(index, name.hash);
 }
 
+// Whether an indexed name may be the prefix of that hash (namefold::UpperHash of a text ending in '.')
+// and a name without '.': false proves that none is. Each name's part up to its last '.' is noted as
+// it is indexed.
 bool CNodeTable::MayHoldPrefix(size_t prefixHash) const { return index_->HoldsPrefix(prefixHash); }
 
 size_t CNodeTable::PendingCount() const { return index_->pendingHashes.size(); }
@@ -631,7 +621,10 @@ int CThread::AddNode(CCirObject* element, char* name, int* outIndex, int level, 
     // The names of their own meaning all begin with '$': most names are asked about no further.
     const bool special = plain[0] == '$';
     const bool noConnect = special && EqualsNoCase(plain, "$D_NC");
-    // A pin of a call's .SUBCKT line whose name the index cannot hold yet (CNodeTable::newNamesLevel).
+    // A pin of a call's .SUBCKT line whose name the index cannot hold yet: while BindSubcktHeader
+    // enters the pins, newNamesLevel is the call's level when no indexed name was made of the level's
+    // scope and a name without '.' (MayHoldPrefix), and the pins differ from each other. Such a name
+    // is neither looked up nor compared with the names indexed.
     const bool knownNew = level >= 2 && level == nodes.newNamesLevel && !ground && !special && !std::strchr(plain, '.');
     const bool lookedUp = !knownNew && !noConnect && (number == -1 || number == 0 || lookup);
     // A pin of the level's .SUBCKT line, which most lines of a subcircuit name.

@@ -22,8 +22,10 @@ public:
     void SetNodes(std::initializer_list<CNodeEntry> nodes)
     {
         table.entries.clear();
+        table.entries.resize(nodes.size());
+        size_t at = 0;
         for (const CNodeEntry& node : nodes)
-            table.entries.push_back(node);
+            table.entries[at++] = node;
         table.count = static_cast<int32_t>(table.entries.size());
     }
 };
