@@ -866,8 +866,8 @@ std::string CSpiceTranslator::DigitalPinNode(const CPart& part, int pin) const
         if (name.size() <= 5 || !name.ends_with(suffix))
             continue;
         const std::string analog = name.substr(0, name.size() - 5);
-        for (const CNodeEntry& other : run_.nodes.entries)
-            if (other.nodeClass == kNodeAnalog && other.level == node.level && strcasecmp(local(other.Name()).c_str(), analog.c_str()) == 0)
+        for (size_t i = 0; i < run_.nodes.entries.size(); ++i)
+            if (const CNodeEntry& other = run_.nodes.entries[i]; other.nodeClass == kNodeAnalog && other.level == node.level && strcasecmp(local(other.Name()).c_str(), analog.c_str()) == 0)
                 return NodeText(other.number, part.level);
     }
     if (node.nodeClass != kNodeDigital || node.number <= 0)

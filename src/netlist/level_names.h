@@ -11,6 +11,20 @@
 class CThread;
 struct CRunElement;
 
+// A name of a level as the node table looks it up, in its pieces: the level's scope (none for the
+// circuit's own names and global ones), '.', the name; hash and alphabet test of the whole.
+struct CScopedNodeName {
+    const char* scope = nullptr;   // null: the name alone
+    size_t scopeLength = 0;
+    const char* name = "";
+    size_t nameLength = 0;
+    size_t hash = 0;               // namefold::UpperHash of the whole
+    bool printable = true;         // the whole is in the node-name alphabet
+    bool hasPrefix = false;        // the whole holds a '.'
+    size_t prefixHash = 0;         // namefold::UpperHash of the whole up to its last '.', that '.' included
+    size_t Length() const { return (scope ? scopeLength + 1 : 0) + nameLength; }
+};
+
 // The name scoped at the level and upper-cased, as CThread::MakeScopedName writes it, built in one
 // string.
 std::string UpperScopedName(const CThread& run, const char* name, int level);

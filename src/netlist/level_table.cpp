@@ -17,6 +17,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <new>
+#include <string_view>
 #include <strings.h>
 #include <unordered_map>
 #include <vector>
@@ -681,6 +682,17 @@ CScopedNodeName ScopedNodeName(const CThread& run, const char* name, int level)
         }
         hasher = entry->scopeHash;
         printable = entry->scopePrintable;
+    }
+    // The name up to its last '.' (CNodeTable::MayHoldPrefix): the scope and its '.' for a name
+    // without one.
+    if (const size_t dot = std::string_view(out.name, out.nameLength).rfind('.'); dot != std::string_view::npos) {
+        namefold::CUpperHasher prefix = hasher;
+        prefix.Feed(out.name, dot + 1);
+        out.prefixHash = prefix.Finish();
+        out.hasPrefix = true;
+    } else if (out.scope) {
+        out.prefixHash = hasher.Finish();
+        out.hasPrefix = true;
     }
     hasher.Feed(out.name, out.nameLength);
     out.hash = hasher.Finish();

@@ -19,6 +19,7 @@
 #include <strings.h>
 #include <new>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -122,6 +123,49 @@ char CNodeEntry::FirstChar() const
 
 bool CNodeEntry::NameIs(std::string_view name) const { return EntryNamed(*this, name); }
 
+// ---- The blocks of entries ----
+
+CNodeEntries::CNodeEntries(const CNodeEntries& other) : room_(other.room_)
+{
+    resize(other.size_);
+    for (size_t i = 0; i < size_; ++i)
+        (*this)[i] = other[i];
+}
+
+CNodeEntries& CNodeEntries::operator=(const CNodeEntries& other)
+{
+    if (this != &other) {
+        CNodeEntries copy(other);
+        std::swap(blocks_, copy.blocks_);
+        std::swap(size_, copy.size_);
+        std::swap(room_, copy.room_);
+    }
+    return *this;
+}
+
+void CNodeEntries::resize(size_t count)
+{
+    for (; size_ > count; --size_)
+        (*this)[size_ - 1].~CNodeEntry();
+    const size_t blocks = (count + kBlockSize - 1) >> kBlockShift;
+    if (blocks > blocks_.size()) {
+        blocks_.reserve(blocks);
+        while (blocks_.size() < blocks)
+            blocks_.push_back(static_cast<CNodeEntry*>(::operator new(kBlockSize * sizeof(CNodeEntry))));
+    }
+    for (; size_ < count; ++size_)
+        new (&(*this)[size_]) CNodeEntry();
+    reserve(count);
+}
+
+void CNodeEntries::clear()
+{
+    resize(0);
+    for (CNodeEntry* block : blocks_)
+        ::operator delete(block);
+    blocks_.clear();
+}
+
 // ---- The table ----
 
 // The names are indexed by the hash of their upper-cased text; the entries hold the names (which are
@@ -141,11 +185,11 @@ struct CNodeTable::CNameIndex {
 
     // The slot of the entry whose name is the name (hash its hash), or the empty slot where it
     // would go; null while the index has no slots.
-    CSlot* Probe(const std::vector<CNodeEntry>& entries, const std::string& name, uint64_t hash)
+    CSlot* Probe(const CNodeEntries& entries, const std::string& name, uint64_t hash)
     {
         return ProbeWith(entries, hash, [&](const CNodeEntry& entry) { return EntryNamed(entry, name); });
     }
-    CSlot* Probe(const std::vector<CNodeEntry>& entries, const CScopedNodeName& name, uint64_t hash)
+    CSlot* Probe(const CNodeEntries& entries, const CScopedNodeName& name, uint64_t hash)
     {
         return ProbeWith(entries, hash, [&](const CNodeEntry& node) {
             if (node.NameLength() != name.Length())
@@ -171,7 +215,7 @@ struct CNodeTable::CNameIndex {
         });
     }
     template <class Same>
-    CSlot* ProbeWith(const std::vector<CNodeEntry>& entries, uint64_t hash, const Same& same)
+    CSlot* ProbeWith(const CNodeEntries& entries, uint64_t hash, const Same& same)
     {
         if (slots.empty())
             return nullptr;
@@ -182,12 +226,124 @@ struct CNodeTable::CNameIndex {
                 return &slot;
         }
     }
-    // Room for one more slot (std::bad_alloc when memory runs out, the index unchanged).
-    void MakeRoom()
+    // Names known to be new (IndexNewEntry), not yet in the slots, as runs of entries [first, end)
+    // and the names' hashes in their order (a name's hash is not worked out again from a scope as
+    // long as a chain is deep): a deep hierarchy's pins are most of its names, one run after
+    // another, and a run seldom looks them up by name. Each is a name with a '.' (a scope's): a
+    // name without one is looked up and indexed without them.
+    std::vector<std::pair<int32_t, int32_t>> pending;
+    std::vector<uint64_t> pendingHashes;
+    // The prefixes of the names indexed and pending (their hash up to their last '.'; two prefixes
+    // of one hash only answer "may hold" where the answer could be no): an open-addressed set, 0 for
+    // an empty place (a hash of 0 is kept as 1), at most three quarters full. A key of fewer bits
+    // would be shared by some of a deep hierarchy's millions of scopes, and each shared one takes
+    // every pending name into the index.
+    std::vector<uint64_t> prefixes;
+    size_t prefixCount = 0;
+    uint64_t lastPrefix = 0;   // the prefix noted last: a level's names come one after another
+
+    static uint64_t PrefixKey(uint64_t hash) { return hash ? hash : 1; }
+    bool HoldsPrefix(uint64_t hash) const
     {
-        if (4 * (used + 1) <= 3 * slots.size())
+        if (prefixes.empty())
+            return false;
+        const uint64_t key = PrefixKey(hash);
+        const size_t mask = prefixes.size() - 1;
+        for (size_t at = key & mask; prefixes[at]; at = (at + 1) & mask)
+            if (prefixes[at] == key)
+                return true;
+        return false;
+    }
+    // Notes a prefix (std::bad_alloc when memory runs out, the set unchanged).
+    void NotePrefix(uint64_t hash)
+    {
+        const uint64_t key = PrefixKey(hash);
+        if (key == lastPrefix)
             return;
-        std::vector<CSlot> grown(std::max<size_t>(64, 2 * slots.size()));
+        if (4 * (prefixCount + 1) > 3 * prefixes.size()) {
+            std::vector<uint64_t> grown(std::max<size_t>(64, 2 * prefixes.size()));
+            const size_t mask = grown.size() - 1;
+            for (const uint64_t held : prefixes) {
+                if (!held)
+                    continue;
+                size_t at = held & mask;
+                while (grown[at])
+                    at = (at + 1) & mask;
+                grown[at] = held;
+            }
+            prefixes.swap(grown);
+        }
+        const size_t mask = prefixes.size() - 1;
+        size_t at = key & mask;
+        for (; prefixes[at]; at = (at + 1) & mask)
+            if (prefixes[at] == key)
+                break;
+        if (!prefixes[at]) {
+            prefixes[at] = key;
+            ++prefixCount;
+        }
+        lastPrefix = key;
+    }
+    // Takes the pending names into the slots, all at once (std::bad_alloc when memory runs out,
+    // nothing changed). They are known to be new and to differ from each other: each goes into
+    // the first free slot of its probe, as a name indexed after a look-up that missed.
+    void TakePending()
+    {
+        if (pending.empty())
+            return;
+        MakeRoom(pendingHashes.size());
+        const size_t mask = slots.size() - 1;
+        const uint64_t* hash = pendingHashes.data();
+        for (const auto& [first, end] : pending) {
+            for (int32_t index = first; index < end; ++index, ++hash) {
+                size_t at = *hash & mask;
+                while (slots[at].index >= 0)
+                    at = (at + 1) & mask;
+                slots[at] = {*hash, index};
+            }
+        }
+        used += pendingHashes.size();
+        ClearPending();
+    }
+    // std::bad_alloc when memory runs out: the name is not noted.
+    void NotePending(int index, uint64_t hash)
+    {
+        pendingHashes.push_back(hash);
+        try {
+            if (!pending.empty() && pending.back().second == index)
+                ++pending.back().second;
+            else
+                pending.emplace_back(index, index + 1);
+        } catch (const std::bad_alloc&) {
+            pendingHashes.pop_back();
+            throw;
+        }
+    }
+    void ClearPending()
+    {
+        std::vector<std::pair<int32_t, int32_t>>().swap(pending);
+        std::vector<uint64_t>().swap(pendingHashes);
+    }
+    void Clear()
+    {
+        slots.clear();
+        used = 0;
+        nextSuffix.clear();
+        ClearPending();
+        prefixes.clear();
+        prefixCount = 0;
+        lastPrefix = 0;
+    }
+
+    // Room for extra more slots (std::bad_alloc when memory runs out, the index unchanged).
+    void MakeRoom(size_t extra = 1)
+    {
+        if (4 * (used + extra) <= 3 * slots.size())
+            return;
+        size_t size = std::max<size_t>(64, 2 * slots.size());
+        while (4 * (used + extra) > 3 * size)
+            size *= 2;
+        std::vector<CSlot> grown(size);
         const size_t mask = grown.size() - 1;
         for (const CSlot& slot : slots) {
             if (slot.index < 0)
@@ -234,56 +390,107 @@ CNodeTable::~CNodeTable() { ReleaseAll(scopeTexts_); }
 
 bool CNodeTable::InAlphabet(const std::string& name) { return namefold::AllPrintable(name); }
 
+namespace {
+
+// A whole name as the index takes it in its pieces.
+CScopedNodeName WholeName(const std::string& name)
+{
+    CScopedNodeName whole;
+    whole.name = name.c_str();
+    whole.nameLength = name.size();
+    whole.hash = namefold::UpperHash(name);
+    whole.printable = CNodeTable::InAlphabet(name);
+    if (const size_t dot = name.rfind('.'); dot != std::string::npos) {
+        whole.hasPrefix = true;
+        whole.prefixHash = namefold::UpperHash(name.data(), dot + 1);
+    }
+    return whole;
+}
+
+} // namespace
+
 void CNodeTable::IndexName(const std::string& name, int index)
 {
     if (index < 0 || static_cast<size_t>(index) >= entries.size() || !EntryNamed(entries[static_cast<size_t>(index)], name))
         return;
-    IndexEntry(index, namefold::UpperHash(name), InAlphabet(name));
+    IndexEntry(index, WholeName(name));
 }
 
-void CNodeTable::IndexEntry(int index, size_t hash, bool printable)
+void CNodeTable::IndexEntry(int index, const CScopedNodeName& name)
 {
-    if (index < 0 || static_cast<size_t>(index) >= entries.size() || !printable)
+    if (index < 0 || static_cast<size_t>(index) >= entries.size() || !name.printable)
         return;
+    // A name without '.' is none of the pending ones, which it would index again.
+    if (name.hasPrefix) {
+        index_->TakePending();
+        index_->NotePrefix(name.prefixHash);
+    }
+    const size_t hash = name.hash;
     const CNodeEntry& entry = entries[static_cast<size_t>(index)];
-    const auto probe = [&] {
-        return index_->ProbeWith(entries, hash, [&](const CNodeEntry& other) {
-            if (!entry.scope)
-                return EntryNamed(other, entry.text);
-            if (other.scope)
-                return other.scopeLength == entry.scopeLength && other.text.size() == entry.text.size() &&
-                       SamePieces({ScopeOf(other), ".", other.text}, {ScopeOf(entry), ".", entry.text});
-            return EntryNamed(entry, other.text);
-        });
-    };
-    if (CNameIndex::CSlot* slot = probe(); slot && slot->index >= 0) {
+    // Room first, so that one probe finds either the name's slot or the empty one it goes into (a
+    // name indexed again may make the index grow a slot early, which changes no answer).
+    index_->MakeRoom();
+    CNameIndex::CSlot* slot = index_->ProbeWith(entries, hash, [&](const CNodeEntry& other) {
+        if (!entry.scope)
+            return EntryNamed(other, entry.text);
+        if (other.scope)
+            return other.scopeLength == entry.scopeLength && other.text.size() == entry.text.size() &&
+                   SamePieces({ScopeOf(other), ".", other.text}, {ScopeOf(entry), ".", entry.text});
+        return EntryNamed(entry, other.text);
+    });
+    if (slot->index >= 0) {
         slot->index = index;
         ++reindexed;
         return;
     }
-    index_->MakeRoom();
-    CNameIndex::CSlot* slot = probe();
     *slot = {hash, index};
     ++index_->used;
 }
 
-void CNodeTable::IndexAbsentEntry(int index, size_t hash, bool printable)
+void CNodeTable::IndexAbsentEntry(int index, const CScopedNodeName& name)
 {
-    if (index < 0 || static_cast<size_t>(index) >= entries.size() || !printable)
+    if (index < 0 || static_cast<size_t>(index) >= entries.size() || !name.printable)
         return;
+    if (name.hasPrefix) {
+        index_->TakePending();
+        index_->NotePrefix(name.prefixHash);
+    }
     index_->MakeRoom();
     const size_t mask = index_->slots.size() - 1;
-    size_t at = hash & mask;
+    size_t at = name.hash & mask;
     while (index_->slots[at].index >= 0)
         at = (at + 1) & mask;
-    index_->slots[at] = {hash, index};
+    index_->slots[at] = {name.hash, index};
     ++index_->used;
 }
+
+// A name with a '.' that the index is known not to hold, so that no look-up could find it yet: it is
+// taken into the index, in bulk with the others noted so, by the next look-up or indexing of a name
+// with a '.' (one without cannot be any of them), and every answer is as if it had been indexed at once.
+void CNodeTable::IndexNewEntry(int index, const CScopedNodeName& name)
+{
+    if (index < 0 || static_cast<size_t>(index) >= entries.size() || !name.printable)
+        return;
+    if (!name.hasPrefix)   // the pending names all hold a '.'
+        return IndexAbsentEntry(index, name);
+    index_->NotePrefix(name.prefixHash);
+    index_->NotePending(index, name.hash);
+}
+
+// Whether an indexed name may be the prefix of that hash (namefold::UpperHash of a text ending in '.')
+// and a name without '.': false proves that none is. Each name's part up to its last '.' is noted as
+// it is indexed.
+bool CNodeTable::MayHoldPrefix(size_t prefixHash) const { return index_->HoldsPrefix(prefixHash); }
+
+size_t CNodeTable::PendingCount() const { return index_->pendingHashes.size(); }
 
 int CNodeTable::FindName(const std::string& name) const
 {
     if (!InAlphabet(name))
         return -1;
+    // A name without '.' is none of the pending ones: they need not be taken in to answer it.
+    if (name.find('.') != std::string::npos)
+        index_->TakePending();
     const CNameIndex::CSlot* slot = index_->Probe(entries, name, namefold::UpperHash(name));
     return slot ? slot->index : -1;
 }
@@ -292,6 +499,8 @@ int CNodeTable::FindName(const CScopedNodeName& name) const
 {
     if (!name.printable)
         return -1;
+    if (name.hasPrefix)
+        index_->TakePending();
     const CNameIndex::CSlot* slot = index_->Probe(entries, name, name.hash);
     return slot ? slot->index : -1;
 }
@@ -369,9 +578,7 @@ void CNodeTable::Clear()
 {
     entries.clear();
     ReleaseAll(scopeTexts_);
-    index_->slots.clear();
-    index_->used = 0;
-    index_->nextSuffix.clear();
+    index_->Clear();
     count = 0;
     highestNumber = 0;
     grounded = 0;
@@ -414,7 +621,12 @@ int CThread::AddNode(CCirObject* element, char* name, int* outIndex, int level, 
     // The names of their own meaning all begin with '$': most names are asked about no further.
     const bool special = plain[0] == '$';
     const bool noConnect = special && EqualsNoCase(plain, "$D_NC");
-    const bool lookedUp = !noConnect && (number == -1 || number == 0 || lookup);
+    // A pin of a call's .SUBCKT line whose name the index cannot hold yet: while BindSubcktHeader
+    // enters the pins, newNamesLevel is the call's level when no indexed name was made of the level's
+    // scope and a name without '.' (MayHoldPrefix), and the pins differ from each other. Such a name
+    // is neither looked up nor compared with the names indexed.
+    const bool knownNew = level >= 2 && level == nodes.newNamesLevel && !ground && !special && !std::strchr(plain, '.');
+    const bool lookedUp = !knownNew && !noConnect && (number == -1 || number == 0 || lookup);
     // A pin of the level's .SUBCKT line, which most lines of a subcircuit name.
     if (lookedUp && !ground && !special && level >= 2) {
         if (const int found = LevelPinEntry(*this, level, plain); found >= 0) {
@@ -502,10 +714,12 @@ int CThread::AddNode(CCirObject* element, char* name, int* outIndex, int level, 
             }
             written.append(scoped.name, scoped.nameLength);
             namefold::FoldUpper(written.data(), written.size());
-            if (lookedUp)
-                nodes.IndexAbsentEntry(index, scoped.hash, scoped.printable);
+            if (knownNew)
+                nodes.IndexNewEntry(index, scoped);
+            else if (lookedUp)
+                nodes.IndexAbsentEntry(index, scoped);
             else
-                nodes.IndexEntry(index, scoped.hash, scoped.printable);
+                nodes.IndexEntry(index, scoped);
         }
     }
     out = index;

@@ -1,5 +1,6 @@
 // Subcircuit calls (X lines) and their binding to a .SUBCKT header.
 #include "netlist/element_lines.h"
+#include "netlist/level_names.h"
 #include "netlist/line_dispatch.h"
 #include "netlist/name_fold.h"
 #include "netlist/run_object.h"
@@ -356,6 +357,17 @@ int CThread::BindSubcktHeader(CCirRecord* instance, const char* fileName)
         ++namesSeen;
         return false;
     };
+    // A call's level whose scope no indexed name was made of (with a name without '.') holds none
+    // of the pins' names yet, and the pins differ from each other (a name met twice is refused
+    // before it is entered again): each pin is a name the index does not hold. A level that a
+    // lookup made and undid leaves its names behind, and the same scope is then found noted.
+    const CScopedNodeName scopeKey = ScopedNodeName(*this, "", highestLevel);
+    const bool newScope = highestLevel >= 2 && scopeKey.scope && scopeKey.hasPrefix && !nodes.MayHoldPrefix(scopeKey.prefixHash);
+    struct CNewNames {
+        CNodeTable& table;
+        ~CNewNames() { table.newNamesLevel = 0; }
+    } newNames{nodes};
+    nodes.newNamesLevel = newScope ? highestLevel : 0;
     while (!subcktTokens.slots[index].IsEmpty()) {
         const char* token = subcktTokens.Token(static_cast<uint32_t>(index));
         if (IsToken(token, ',')) {
@@ -409,6 +421,8 @@ int CThread::BindSubcktHeader(CCirRecord* instance, const char* fileName)
         if (const int rc = AddInstanceParameter(instance, '.', mode == Mode::kParams ? 'P' : 'T', &index, false))
             return rc;
     }
+
+    nodes.newNamesLevel = 0;   // the default nodes below are looked up
 
     if (pinsRead > pinCount) {
         ReportAtDefinition(*this, instance, fileName, kMsgTooFewNodes, subcktName.c_str());

@@ -336,8 +336,9 @@ public:
     int32_t accumulatedRuns = 0;
     virtual void MarkCircuitChanged() { ++changeMarks; }
     virtual void RefreshLimitsGrid() {}
-    // The nodes the default rows are filled from; the base reads the main run's node table in place.
-    virtual std::span<const CNodeEntry> NodesForDefaultRows() const;
+    // The node table the default rows are filled from (its entries in use; null for none); the base
+    // reads the main run's table in place.
+    virtual const CNodeTable* NodesForDefaultRows() const;
 
     // The limits as the run reads them: while a dynamic mode runs, its temperature in the transient
     // and AC temperature fields and its frequencies in the AC frequency field.

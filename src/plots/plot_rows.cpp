@@ -420,13 +420,10 @@ void SetCellText(CG2DDoc& doc, int rowIndex, int column, const std::string& text
 
 // ---- defaults of an empty set-up ----
 
-std::span<const CNodeEntry> CG2DDoc::NodesForDefaultRows() const
+const CNodeTable* CG2DDoc::NodesForDefaultRows() const
 {
     const CThread* run = circuitDocument ? circuitDocument->GetThread() : nullptr;
-    if (!run)
-        return {};
-    const CNodeTable& table = run->nodes;
-    return {table.entries.data(), std::min(static_cast<size_t>(std::max(0, table.count)), table.entries.size())};
+    return run ? &run->nodes : nullptr;
 }
 
 namespace {
@@ -440,14 +437,15 @@ bool AllDigits(const std::string& name)
 // The nodes in the order default rows take them: analog before digital; within each, the nodes the
 // user named before the ones that only have a number; node-number order inside each group. The
 // entries stay where they are: a deep hierarchy's table of long scoped names is not copied.
-std::vector<const CNodeEntry*> DefaultRowNodes(std::span<const CNodeEntry> table)
+std::vector<const CNodeEntry*> DefaultRowNodes(const CNodeTable* table)
 {
     // Each node's group is worked out once, not at every comparison: the names of a deep hierarchy
     // are as long as it is deep.
     std::vector<std::pair<int, const CNodeEntry*>> ranked;
     std::string spare;
-    for (const CNodeEntry& node : table)
-        if (node.number > 0)
+    const size_t inUse = table ? std::min(static_cast<size_t>(std::max(0, table->count)), table->entries.size()) : 0;
+    for (size_t i = 0; i < inUse; ++i)
+        if (const CNodeEntry& node = table->entries[i]; node.number > 0)
             ranked.emplace_back((node.nodeClass == 1 ? 2 : 0) + (AllDigits(node.NameText(spare)) ? 1 : 0), &node);
     const auto before = [](const auto& a, const auto& b) {
         return a.first != b.first ? a.first < b.first : a.second->number < b.second->number;

@@ -52,7 +52,8 @@ protected:
                 run->nodes.entries[static_cast<size_t>(entry)].number = static_cast<int32_t>(i + 1);
             } else {
                 // A node no line named: entered for elements the test makes by hand.
-                run->nodes.entries.push_back({nodes[i], static_cast<int32_t>(i + 1), 1, 0});
+                run->nodes.entries.resize(run->nodes.entries.size() + 1);
+                run->nodes.entries[run->nodes.entries.size() - 1] = {nodes[i], static_cast<int32_t>(i + 1), 1, 0};
                 run->nodes.count = static_cast<int32_t>(run->nodes.entries.size());
             }
         }

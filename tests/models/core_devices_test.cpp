@@ -28,7 +28,8 @@ protected:
         run.ApplyOptionDefaults(false);
         // Nodes 1..4: OUT+, OUT-, IN+, IN-.
         const char* names[] = {"OP", "OM", "IP", "IM"};
-        run.nodes.entries.assign(5, CNodeEntry{});
+        run.nodes.entries.clear();
+        run.nodes.entries.resize(5);
         run.nodes.entries[0] = {"0", 0, 1, 0};
         for (int i = 0; i < 4; ++i) {
             run.nodes.entries[static_cast<size_t>(i + 1)] = {names[i], i + 1, 1, 0};

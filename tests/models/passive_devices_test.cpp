@@ -41,7 +41,8 @@ protected:
     // Names the analog nodes 1..n (node-table index i holds node number i; 0 is ground).
     void Nodes(const std::vector<std::string>& names)
     {
-        run.nodes.entries.assign(names.size() + 1, CNodeEntry{});
+        run.nodes.entries.clear();
+        run.nodes.entries.resize(names.size() + 1);
         run.nodes.entries[0] = {"0", 0, 1, 0};
         run.nameTables.nodeTable.clear();
         run.nameTables.analogNodes.clear();

@@ -49,7 +49,8 @@ protected:
     }
     void Nodes(int count)
     {
-        run.nodes.entries.assign(count + 1, CNodeEntry{});
+        run.nodes.entries.clear();
+        run.nodes.entries.resize(count + 1);
         run.nodes.entries[0] = {"0", 0, 1, 0};
         run.nameTables.nodeTable.clear();
         run.nameTables.analogNodes.clear();

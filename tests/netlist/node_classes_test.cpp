@@ -271,8 +271,8 @@ TEST_F(NodeClassesTest, AllAnalogSwitchAndPowerNodeNumbers)
     EXPECT_EQ(run.digitalLoNode, 3);
     EXPECT_EQ(run.digitalXNode, -1);
 
-    for (CNodeEntry& entry : run.nodes.entries)
-        entry.nodeClass = kNodeUnclassified;
+    for (size_t i = 0; i < run.nodes.entries.size(); ++i)
+        run.nodes.entries[i].nodeClass = kNodeUnclassified;
     ASSERT_EQ(run.RemapNodeClasses(true), kStatusOk);
     EXPECT_EQ(run.digitalNodeTotal, 0);
     EXPECT_EQ(run.analogNodeTotal, 4);

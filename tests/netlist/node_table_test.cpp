@@ -364,6 +364,32 @@ TEST_F(NodeTableTest, TableGrowsInWideningStepsAndByHalfWhenLarge)
     EXPECT_EQ(run.nodes.entries.size(), 1501u);
 }
 
+// The entries stay where they are as the table grows: none is copied.
+TEST_F(NodeTableTest, EntriesStayInPlaceAsTheTableGrows)
+{
+    const int first = Add("N0", 2, -1).index;
+    const CNodeEntry* kept = &run.nodes.entries[static_cast<size_t>(first)];
+    constexpr int kNames = 3 * static_cast<int>(CNodeEntries::kBlockSize) + 5;
+    for (int i = 1; i < kNames; ++i)
+        ASSERT_EQ(Add("N" + std::to_string(i), 2, -1).index, first + i);
+    EXPECT_EQ(&run.nodes.entries[static_cast<size_t>(first)], kept);
+    EXPECT_EQ(kept->Name(), "X1.N0");
+    EXPECT_EQ(run.nodes.entries.size(), static_cast<size_t>(run.nodes.count));
+    EXPECT_GE(run.nodes.Capacity(), run.nodes.count);
+    for (int i = 1; i < run.nodes.count; i += 1000)
+        EXPECT_EQ(run.nodes.entries[static_cast<size_t>(i)].Name(), "X1.N" + std::to_string(i - 1));
+
+    // A copy holds its own entries.
+    CNodeTable copy = run.nodes;
+    copy.entries[1].SetName("OTHER");
+    EXPECT_EQ(run.nodes.entries[1].Name(), "X1.N0");
+    EXPECT_EQ(copy.FindName("X1.N4000"), first + 4000);
+    run.nodes.Clear();
+    EXPECT_EQ(run.nodes.entries.size(), 0u);
+    EXPECT_EQ(Add("N0", 2, -1).index, 1);
+    EXPECT_EQ(copy.entries.size(), static_cast<size_t>(kNames + 1));
+}
+
 } // namespace
 
 namespace {

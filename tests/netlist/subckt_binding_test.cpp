@@ -383,6 +383,82 @@ TEST_F(SubcktTest, TheLevelsLinesFindItsPinsAsTheIndexDoes)
     EXPECT_EQ(Node("A"), run_.nodes.entries[static_cast<size_t>(in)].number);
 }
 
+// The pins of a call whose scope no name was made of go into the index when a name is first looked
+// up, and answer as if each had been indexed at once; the level's lines find them before that.
+TEST_F(SubcktTest, PinsOfANewScopeAreIndexedByTheFirstLookUp)
+{
+    ASSERT_EQ(run_.AddSubcktCall("X1 A 0 AMP"), kStatusOk);
+    ASSERT_EQ(run_.AddSubcktCall("X2 B A AMP"), kStatusOk);
+    ASSERT_EQ(run_.nodes.PendingCount(), 0u);
+    ASSERT_EQ(Expand(Element("X1"), ".SUBCKT AMP IN OUT"), kStatusOk) << Texts();
+    EXPECT_EQ(run_.nodes.PendingCount(), 2u);
+    std::string name = "in";
+    int in = -1;
+    ASSERT_EQ(run_.AddNode(nullptr, name.data(), &in, 2, -1, 0, 0, 0), kStatusOk);
+    EXPECT_EQ(run_.nodes.PendingCount(), 2u);
+    ASSERT_EQ(Expand(Element("X2"), ".SUBCKT AMP IN OUT"), kStatusOk) << Texts();
+    EXPECT_EQ(run_.nodes.PendingCount(), 4u);
+    // A name without '.' is none of them: its look-up leaves them pending.
+    EXPECT_GE(run_.nodes.FindName("a"), 0);
+    EXPECT_EQ(run_.nodes.PendingCount(), 4u);
+    EXPECT_EQ(run_.nodes.FindName("x1.in"), in);
+    EXPECT_EQ(run_.nodes.PendingCount(), 0u);
+    EXPECT_EQ(Node("X1.IN"), Node("A"));
+    EXPECT_EQ(Node("X1.OUT"), 0);
+    EXPECT_EQ(Node("X2.IN"), Node("B"));
+    EXPECT_EQ(Node("X2.OUT"), Node("A"));
+    EXPECT_EQ(Node("X3.IN"), -1);
+}
+
+// A scope that names were made of before looks its pins up and indexes them as the newer entries:
+// a level undone and made again, two calls of one part name, the circuit's own name X1.IN.
+TEST_F(SubcktTest, PinsOfAScopeWithNamesAreLookedUpAndIndexedAgain)
+{
+    enum class Before { kUndoneLevel, kSamePartName, kCircuitName };
+    for (const Before before : {Before::kUndoneLevel, Before::kSamePartName, Before::kCircuitName}) {
+        SCOPED_TRACE(static_cast<int>(before));
+        CThread run;
+        run.defineTables.resize(1);
+        ASSERT_EQ(run.InitLevels(), kStatusOk);
+        ASSERT_EQ(run.AddSubcktCall("X1 A 0 AMP"), kStatusOk);
+        CCirRecord* first = ObjectOfNode(run.Circuit().objectList.head);
+        const auto expand = [&](CCirRecord* call) {
+            const int level = run.highestLevel + 1;
+            ASSERT_EQ(run.EnsureLevels(level), kStatusOk);
+            run.levelTable[static_cast<size_t>(level)].kind = kLevelKindSubckt;
+            run.SetLevelScope(level, "AMP", call);
+            ASSERT_EQ(run.subcktTokens.Tokenize(".SUBCKT AMP IN OUT", kTokenWords), kStatusOk);
+            ASSERT_EQ(run.BindSubcktHeader(call, "amp.lib"), kStatusOk);
+        };
+        CCirRecord* second = first;
+        if (before == Before::kCircuitName) {
+            std::string name = "X1.IN";
+            int index = -1;
+            ASSERT_EQ(run.AddNode(nullptr, name.data(), &index, 1, -1, 0, 0, 0), kStatusOk);
+        } else {
+            expand(first);
+            if (before == Before::kUndoneLevel) {
+                ASSERT_EQ(run.EnsureLevels(1), kStatusOk);
+            } else {
+                ASSERT_EQ(run.AddSubcktCall("X1 B 0 AMP"), kStatusOk);
+                second = ObjectOfNode(run.Circuit().objectList.head->next);
+            }
+        }
+        const uint64_t reindexed = run.nodes.reindexed;
+        expand(second);
+        EXPECT_EQ(run.nodes.PendingCount(), 0u);
+        EXPECT_GT(run.nodes.reindexed, reindexed);
+        int named = 0, last = -1;
+        for (int i = 0; i < run.nodes.count; ++i)
+            if (run.nodes.entries[static_cast<size_t>(i)].NameIs("X1.IN"))
+                ++named, last = i;
+        EXPECT_EQ(named, 2);
+        EXPECT_EQ(run.nodes.FindName("X1.IN"), last);
+        EXPECT_EQ(run.nodes.entries[static_cast<size_t>(last)].number, ElementPinNode(run, *second, 0));
+        EXPECT_EQ(run.nodes.entries[static_cast<size_t>(run.nodes.FindName("X1.OUT"))].number, 0);
+    }
+}
+
 // ---- Finding definitions ----
 
 TEST_F(SubcktTest, ADefinitionIsFoundInTheCircuitAndInItsIncludeFiles)

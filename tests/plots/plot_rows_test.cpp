@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,17 @@ namespace {
 // A document whose circuit nodes are given by the test.
 class NodesDoc : public CG2DDoc {
 public:
-    std::vector<CNodeEntry> nodes;
-    std::span<const CNodeEntry> NodesForDefaultRows() const override { return nodes; }
+    CNodeTable table;
+    const CNodeTable* NodesForDefaultRows() const override { return &table; }
+    void SetNodes(std::initializer_list<CNodeEntry> nodes)
+    {
+        table.entries.clear();
+        table.entries.resize(nodes.size());
+        size_t at = 0;
+        for (const CNodeEntry& node : nodes)
+            table.entries[at++] = node;
+        table.count = static_cast<int32_t>(table.entries.size());
+    }
 };
 
 CNodeEntry Node(const char* name, int number, int nodeClass = 0)
@@ -238,7 +248,7 @@ TEST(DefaultLimits, AcRowsAlternateDbAndPhaseNamedNodesFirst)
 {
     NodesDoc doc;
     doc.analysisKind = 1;
-    doc.nodes = {Node("0", 0), Node("2", 1), Node("OUT", 2), Node("5", 3), Node("IN", 4)};
+    doc.SetNodes({Node("0", 0), Node("2", 1), Node("OUT", 2), Node("5", 3), Node("IN", 4)});
     doc.SetRowCount(5);
     for (CLimitRow& row : doc.plotRows)
         row.plotGroup = "1";
@@ -254,7 +264,7 @@ TEST(DefaultLimits, RowsBeyondTheNodesLoseTheirPlotGroup)
 {
     NodesDoc doc;
     doc.analysisKind = 0;
-    doc.nodes = {Node("1", 1), Node("CLK", 2, 1)};
+    doc.SetNodes({Node("1", 1), Node("CLK", 2, 1)});
     doc.SetRowCount(4);
     for (CLimitRow& row : doc.plotRows)
         row.plotGroup = "1";
