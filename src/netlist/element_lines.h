@@ -10,10 +10,16 @@
 #pragma once
 #include "run/element_messages.h"
 
+#include <cstddef>
 #include <string>
 
 class CCirRecord;
 class CThread;
+
+// Creates an object of the kind as CThread::CreateObjectOfSize does, with room for its first
+// attributes and its pins in the record's own block (one block to make and free; the lists outgrow
+// the room into blocks of their own); null when memory runs out.
+CCirRecord* NewObjectWithRoom(CThread& run, int kind, size_t attributeRoom, size_t pinRoom);
 
 // Bits of the keyword items an element handler allows after its value (ReadElementKeywordItems).
 constexpr int kItemFreq = 0x01;

@@ -40,6 +40,16 @@ bool TakesLibraryModels(int kind)
     }
 }
 
+// The attributes an element line gives its record at once: the part name and the value, and the
+// model's name of a kind whose line names one (a resistor's, capacitor's or inductor's is rare).
+size_t FirstAttributeCount(int compKind)
+{
+    if (compKind == kCompResistor || compKind == kCompCapacitor || compKind == kCompInductor)
+        return 2;
+    const CCompKindRow* row = FindCompKindRow(compKind);
+    return row && row->modelType >= 0 && !row->noModelName ? 3 : 2;
+}
+
 } // namespace
 
 namespace {
@@ -170,13 +180,17 @@ CCompDef* CThread::CompDefForKind(int compKind)
     return definition;
 }
 
-int CThread::NewNetlistElement(const char* partName, int compKind, CCirRecord** element)
+int CThread::NewNetlistElement(const char* partName, int compKind, CCirRecord** element, int pinRoom)
 {
     if (element)
         *element = nullptr;
     if (TakesLibraryModels(compKind))
         libraryModelsFlag = 1;
-    CCirRecord* record = CreateObjectOfSize(kObjComponent);
+    const int pinCount = CompKindPinCount(compKind);
+    // Its first attributes and the pins the kind or the call has stand in the record's block: a
+    // large netlist makes one block for each of its records, freed with it.
+    CCirRecord* record = NewObjectWithRoom(*this, kObjComponent, FirstAttributeCount(compKind),
+                                           static_cast<size_t>(pinRoom >= 0 ? pinRoom : pinCount));
     if (!record)
         return kStatusOutOfMemory;
     record->level = currentLevel;
@@ -190,11 +204,8 @@ int CThread::NewNetlistElement(const char* partName, int compKind, CCirRecord** 
         record->page = source->page;
     }
     try {
-        // The part name and, on almost every line, the value: made at once, a large netlist's
-        // records leave no freed blocks of a first, smaller list behind.
-        record->attributes.reserve(2);
         record->SetAttrValue(CirAttr(kAttrPart), partName ? partName : "");
-        record->pins.assign(static_cast<size_t>(CompKindPinCount(compKind)), CElementPin{});
+        record->pins.resize(static_cast<size_t>(pinCount));
     } catch (const std::bad_alloc&) {
         return kStatusOutOfMemory;
     }

@@ -1,5 +1,6 @@
 // The run object's life: construction, the circuit records and sections it holds, the copy of the
 // main run that an extra run starts from, and destruction.
+#include "netlist/element_lines.h"
 #include "netlist/run_object.h"
 #include "netlist/value_statistics.h"
 
@@ -8,6 +9,7 @@
 #include "support/source_files.h"
 #include "platform/tick_count.h"
 #include "plots/g2d_doc.h"
+#include "support/lent_room.h"
 #include "support/list_records.h"
 #include "support/status_codes.h"
 
@@ -93,14 +95,30 @@ CCirText* CThread::CreateText()
 
 CCirRecord* CThread::CreateObjectOfSize(int kind)
 {
-    const int32_t defaultSize = Circuit().objectList.nodeSize;
-    Circuit().objectList.nodeSize = ObjectSizeOf(kind);
-    CCirRecord* object = AddListRecord<CCirRecord>(Circuit().objectList);
-    Circuit().objectList.nodeSize = defaultSize;
+    return NewObjectWithRoom(*this, kind, 0, 0);
+}
+
+CCirRecord* NewObjectWithRoom(CThread& run, int kind, size_t attributeRoom, size_t pinRoom)
+{
+    using CAttrRoom = CLentRoom<CCirAttrValue>;
+    using CPinRoom = CLentRoom<CElementPin>;
+    // The pins' room follows the attributes' at the alignment both need.
+    static_assert(CAttrRoom::kAlignment <= kListRecordRoomAlignment && CPinRoom::kAlignment <= kListRecordRoomAlignment);
+    static_assert(CAttrRoom::Bytes(1) % CPinRoom::kAlignment == 0 && CAttrRoom::Bytes(0) % CPinRoom::kAlignment == 0);
+    const size_t attributeBytes = attributeRoom > 0 ? CAttrRoom::Bytes(attributeRoom) : 0;
+    const size_t pinBytes = pinRoom > 0 ? CPinRoom::Bytes(pinRoom) : 0;
+    CLinkList& objects = run.Circuit().objectList;
+    const int32_t defaultSize = objects.nodeSize;
+    objects.nodeSize = ObjectSizeOf(kind);
+    CCirRecord* object = AddListRecordWithRoom<CCirRecord>(objects, attributeBytes + pinBytes);
+    objects.nodeSize = defaultSize;
     if (!object)
         return nullptr;
-    object->kind = kind;
-    object->originTag = originTag;
+    object->kind = static_cast<int8_t>(kind);
+    object->originTag = run.originTag;
+    char* room = ListRecordRoom(object);
+    CAttrRoom::Lend(object->attributes, room, attributeRoom);
+    CPinRoom::Lend(object->pins, room + attributeBytes, pinRoom);
     return object;
 }
 

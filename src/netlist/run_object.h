@@ -843,9 +843,9 @@ public:
     // Element-line services.
     // Creates the element record of a netlist line at the current level: PART = the name (cleaned),
     // the kind, the kind's component definition (generated when none exists), pins for the kind's pin
-    // count, the line's origin and the text source's dialect; sets the library-models flag for the
-    // kinds that need it. 0, or 15002.
-    int NewNetlistElement(const char* partName, int compKind, CCirRecord** element);
+    // count (room for pinRoom of them, a call's count, when not -1), the line's origin and the text
+    // source's dialect; sets the library-models flag for the kinds that need it. 0, or 15002.
+    int NewNetlistElement(const char* partName, int compKind, CCirRecord** element, int pinRoom = -1);
     // A new generated component definition of the kind ("%s%d$" from the kind's SPICE prefix and the
     // running number), kept by the run; null after 15002 was shown.
     CCompDef* NewNetlistCompDef(int compKind);

@@ -482,12 +482,16 @@ int CThread::AddSubcktCall(const char* line)
     dispatchedWords = nullptr;
     if (const int rc = words && words->source == line ? subcktTokens.Restore(*words) : subcktTokens.Tokenize(line, kTokenWords))
         return rc;
-    CCirRecord* element = nullptr;
-    if (NewNetlistElement(subcktTokens.Token(0), kCompKindSubckt, &element) != 0)
-        return kStatusOutOfMemory;
+    // The words before the first list keyword or PARAMS item: the pins and the subcircuit's name.
     int counted = 0;
+    while (!subcktTokens.slots[counted + 1].IsEmpty() && !IsListKeyword(subcktTokens.Token(static_cast<uint32_t>(counted + 1))) &&
+           !IsToken(subcktTokens.Token(static_cast<uint32_t>(counted + 2)), '='))
+        ++counted;
+    CCirRecord* element = nullptr;
+    if (NewNetlistElement(subcktTokens.Token(0), kCompKindSubckt, &element, counted > 1 ? counted - 1 : 0) != 0)
+        return kStatusOutOfMemory;
     bool listSeen = false;
-    for (int index = 1; !subcktTokens.slots[index].IsEmpty(); ++index) {
+    for (int index = counted + 1; !subcktTokens.slots[index].IsEmpty(); ++index) {
         const char* token = subcktTokens.Token(static_cast<uint32_t>(index));
         if (IsListKeyword(token)) {
             listSeen = true;
@@ -503,8 +507,6 @@ int CThread::AddSubcktCall(const char* line)
                 return rc;
             continue;
         }
-        if (!listSeen)
-            ++counted;
     }
     // The calls of one pin count share a definition: it holds no more than the count.
     CCompDef* definition = SubcktCallCompDef(*this, counted - 1);

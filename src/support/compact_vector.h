@@ -1,7 +1,7 @@
-// A vector that takes one pointer in its owner: for the lists every record of a large netlist
-// holds (an element's attributes and pins) and those most records leave empty (the schematic
-// geometry of a netlist's elements). The count and the room stand in front of the items in one heap
-// block, which costs no more than a std::vector's; an empty list holds no block.
+// A vector that takes one pointer in its owner: for the lists every record of a large netlist holds
+// (an element's attributes and pins) and those most records leave empty (its schematic geometry).
+// The count and the room stand in front of the items in one heap block, or in room the owner lends
+// in its own block (support/lent_room.h), which the list never frees; an empty list holds no block.
 #pragma once
 
 #include <cstddef>
@@ -22,7 +22,11 @@ public:
     CCompactVector(std::initializer_list<T> items) { Append(items.begin(), items.size()); }
     CCompactVector(const std::vector<T>& items) { Append(items.data(), items.size()); }
     CCompactVector(const CCompactVector& other) { Append(other.data(), other.size()); }
-    CCompactVector(CCompactVector&& other) noexcept : block_(std::exchange(other.block_, nullptr)) {}
+    CCompactVector(CCompactVector&& other) : block_(other.block_ && other.block_->lent ? nullptr : std::exchange(other.block_, nullptr))
+    {
+        Append(other.data(), other.size());   // from lent room: the items, never the room
+        other.clear();
+    }
     ~CCompactVector() { clear(); }
     CCompactVector& operator=(CCompactVector other) noexcept
     {
@@ -32,7 +36,6 @@ public:
     CCompactVector& operator=(const std::vector<T>& items) { return *this = CCompactVector(items); }
     CCompactVector& operator=(std::initializer_list<T> items) { return *this = CCompactVector(items); }
     operator std::vector<T>() const { return std::vector<T>(begin(), end()); }
-
     size_t size() const { return block_ ? block_->size : 0; }
     size_t capacity() const { return block_ ? block_->capacity : 0; }
     bool empty() const { return size() == 0; }
@@ -48,7 +51,6 @@ public:
     const T& front() const { return data()[0]; }
     T& back() { return data()[size() - 1]; }
     const T& back() const { return data()[size() - 1]; }
-
     void reserve(size_t count)
     {
         if (count > capacity())
@@ -59,7 +61,7 @@ public:
     {
         if (empty())
             clear();
-        else if (capacity() > size())
+        else if (capacity() > size() && !block_->lent)
             Regrow(size());
     }
     void clear() noexcept
@@ -68,7 +70,8 @@ public:
             return;
         for (T& item : *this)
             item.~T();
-        ::operator delete(static_cast<void*>(block_));
+        if (!block_->lent)
+            ::operator delete(static_cast<void*>(block_));
         block_ = nullptr;
     }
     template <class... Args>
@@ -96,8 +99,7 @@ public:
             ::new (static_cast<void*>(made.end())) T(item);
         *this = std::move(made);
     }
-    // Removes the items of [first, last), the later ones keeping their order; returns where the
-    // next item now stands.
+    // Removes the items of [first, last), the later ones keeping their order; returns the next item.
     T* erase(const T* first, const T* last)
     {
         T* target = const_cast<T*>(first);
@@ -138,25 +140,23 @@ public:
     friend bool operator==(const CCompactVector& a, const std::vector<T>& b) { return a == CCompactVector(b); }
     friend bool operator==(const CCompactVector& a, const CCompactVector& b)
     {
-        if (a.size() != b.size())
-            return false;
-        for (size_t i = 0; i < a.size(); ++i)
-            if (!(a[i] == b[i]))
-                return false;
-        return true;
+        size_t i = 0;
+        while (i < a.size() && i < b.size() && a[i] == b[i])
+            ++i;
+        return i == a.size() && i == b.size();
     }
-
 private:
+    template <class> friend struct CLentRoom;
     struct alignas(alignof(T) > 4 ? alignof(T) : 4) Block {
         uint32_t size;
-        uint32_t capacity;
+        uint32_t capacity : 31, lent : 1;   // lent: the owner's room, never freed here
     };
     T* Items() { return std::launder(reinterpret_cast<T*>(reinterpret_cast<char*>(block_) + sizeof(Block))); }
     // Moves the items into a block of exactly count places (at least the size).
     void Regrow(size_t count)
     {
         auto* block = static_cast<Block*>(::operator new(sizeof(Block) + count * sizeof(T)));
-        *block = Block{0, static_cast<uint32_t>(count)};
+        *block = Block{0, static_cast<uint32_t>(count), 0};
         CCompactVector moved;
         moved.block_ = block;
         for (T& item : *this) {

@@ -50,13 +50,36 @@ void DestroyListRecord(CLinkNode* node)
     ListRecord<T>(node)->~T();
 }
 
-// Appends a node of the record's size (the list's node size is restored afterwards) and constructs
-// a T in it; null when memory runs out, with nothing linked.
-template <class T, class... Args>
-T* AddListRecord(CLinkList& list, Args&&... args)
+// Where the room of a record made with room begins (AddListRecordWithRoom): after the record, at
+// pointer alignment.
+constexpr size_t kListRecordRoomAlignment = kListRecordAlignment;
+template <class T>
+constexpr size_t ListRecordRoomOffset()
 {
+    return (sizeof(T) + kListRecordRoomAlignment - 1) / kListRecordRoomAlignment * kListRecordRoomAlignment;
+}
+template <class T>
+char* ListRecordRoom(T* record)
+{
+    return reinterpret_cast<char*>(record) + ListRecordRoomOffset<T>();
+}
+template <class T>
+const char* ListRecordRoom(const T* record)
+{
+    return reinterpret_cast<const char*>(record) + ListRecordRoomOffset<T>();
+}
+
+// Appends a node of the record's size and room bytes more (the list's node size is restored
+// afterwards) and constructs a T in it; null when memory runs out (or the node would pass 2 GB), with
+// nothing linked. The room is zeroed and is freed with the node.
+template <class T, class... Args>
+T* AddListRecordWithRoom(CLinkList& list, size_t room, Args&&... args)
+{
+    const size_t nodeBytes = kListRecordOffset + ListRecordRoomOffset<T>() + room;
+    if (nodeBytes > static_cast<size_t>(INT32_MAX))
+        return nullptr;
     const int32_t savedSize = list.nodeSize;
-    list.nodeSize = ListRecordSize<T>();
+    list.nodeSize = room == 0 ? ListRecordSize<T>() : static_cast<int32_t>(nodeBytes);
     CLinkNode* node = list.NewNode(0);
     list.nodeSize = savedSize;
     if (!node)
@@ -71,4 +94,11 @@ T* AddListRecord(CLinkList& list, Args&&... args)
     }
     list.ListAddItem(node);
     return record;
+}
+
+// Appends a node of the record's size and constructs a T in it; null when memory runs out.
+template <class T, class... Args>
+T* AddListRecord(CLinkList& list, Args&&... args)
+{
+    return AddListRecordWithRoom<T>(list, 0, std::forward<Args>(args)...);
 }

@@ -7,7 +7,10 @@
 #include "netlist/control_sources.h"
 #include "netlist/run_object.h"
 #include "netlist/spice_lines.h"
+#include "support/lent_room.h"
+#include "support/list_records.h"
 #include "support/owned_string.h"
+#include "support/source_files.h"
 #include "support/status_codes.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +141,50 @@ TEST_F(ElementLines, EveryLetterOfTheFixtureBecomesTheExpectedRecord)
     EXPECT_TRUE(env.presenter.boxes.empty());
 }
 
+
+// Whether a list of the element stands in the room of the element's own block.
+template <class TList>
+bool InOwnBlock(const CCirRecord& element, const TList& list)
+{
+    const char* room = ListRecordRoom(&element);
+    const char* at = reinterpret_cast<const char*>(list.data());
+    constexpr size_t kMostRoom = CLentRoom<CCirAttrValue>::Bytes(3) + CLentRoom<CElementPin>::Bytes(8);
+    return CLentRoom<typename TList::value_type>::Holds(list) && at > room && at < room + kMostRoom;
+}
+
+// A netlist element is one block: its part name, value and (for a kind whose line names one) model,
+// and the pins of its kind or call, stand in the record's own block, freed with it; an element with
+// more attributes moves them to a block of their own and keeps its pins in the record.
+TEST_F(ElementLines, AnElementHoldsItsFirstAttributesAndItsPinsInItsOwnBlock)
+{
+    // The calls are read from the circuit's own file: they name no file.
+    ASSERT_EQ(run.InitLevels(), kStatusOk);
+    run.levelTable[1].sourceFile = SourceFileIndex((dir / "lines.cir").c_str());
+    const std::vector<int> statuses = ReadText(
+        run, dir, "R1 1 2 10K\nQ1 C B E QMOD\nM1 4 5 6 7 NMOD L=1U W=2U\nX1 1 2 3 4 5 6 HEX\nR2 1 2 RMOD 10K\n"
+                  "X2 1 2 AMP PARAMS: GAIN=10\n.END\n");
+    EXPECT_TRUE(std::all_of(statuses.begin(), statuses.end(), [](int s) { return s == 0; }));
+    struct Case {
+        size_t attributes;
+        size_t pins;
+        bool attributesInBlock;
+    };
+    const std::vector<Case> cases = {{2, 2, true}, {3, 3, true}, {3, 4, true}, {2, 6, true}, {3, 2, false}, {3, 2, false}};
+    std::vector<const CCirRecord*> elements;
+    for (CLinkNode* node = run.Circuit().objectList.head; node; node = node->next)
+        elements.push_back(ObjectOfNode(node));
+    ASSERT_EQ(elements.size(), cases.size()) << ::testing::PrintToString(Listing(run));
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const CCirRecord& element = *elements[i];
+        SCOPED_TRACE(element.GetAttrValue(CirAttr(kAttrPart)));
+        EXPECT_EQ(element.attributes.size(), cases[i].attributes);
+        EXPECT_EQ(element.pins.size(), cases[i].pins);
+        EXPECT_EQ(element.pins.capacity(), cases[i].pins);
+        EXPECT_TRUE(InOwnBlock(element, element.pins));
+        EXPECT_EQ(InOwnBlock(element, element.attributes), cases[i].attributesInBlock);
+    }
+    EXPECT_TRUE(env.presenter.boxes.empty());
+}
 
 // The records of a text read in a dialect, one listing line each.
 std::vector<std::string> ListText(CThread& run, TempDir& dir, const std::string& text, int dialect)

@@ -1,6 +1,7 @@
 #include "support/compact_text.h"
 #include "support/compact_value.h"
 #include "support/compact_vector.h"
+#include "support/lent_room.h"
 #include "support/short_text.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +169,70 @@ TEST(CompactVectorTest, KeepsItsItemsThroughEveryChange)
     sized.clear();
     EXPECT_TRUE(sized.empty());
     EXPECT_EQ(sized.capacity(), 0u);
+}
+
+// A record made in bulk lends its first attributes and pins room in its own block: the list keeps its
+// items there, never frees the room (the sanitizer build would see a free of the buffer below), and
+// carries its items over to a block of its own when it outgrows the room or is moved from.
+TEST(CompactVectorTest, LentRoomHoldsTheFirstItemsAndIsNeverFreed)
+{
+    using CList = CCompactVector<std::string>;
+    using CRoom = CLentRoom<std::string>;
+    const std::string longText(40, 'y');   // owns memory: a lost or doubly destroyed item shows
+    alignas(CRoom::kAlignment) unsigned char room[CRoom::Bytes(2)];
+    const auto inRoom = [&room](const CList& list) {
+        const auto* at = reinterpret_cast<const unsigned char*>(list.data());
+        return CRoom::Holds(list) && at > room && at + list.capacity() * sizeof(std::string) <= room + sizeof room;
+    };
+
+    CList items;
+    CRoom::Lend(items, room, 2);
+    EXPECT_TRUE(items.empty());
+    EXPECT_EQ(items.capacity(), 2u);
+    items.push_back("a");
+    items.push_back(longText);
+    EXPECT_TRUE(inRoom(items));
+    items.shrink_to_fit();   // the room costs its owner the same either way
+    EXPECT_TRUE(inRoom(items));
+    items.erase(items.begin());
+    items.resize(2);
+    EXPECT_TRUE(inRoom(items));
+    EXPECT_EQ(items, (std::vector<std::string>{longText, ""}));
+
+    // A list with items keeps its block; a third item moves them all to a block of their own.
+    CRoom::Lend(items, room, 2);
+    EXPECT_TRUE(inRoom(items));
+    items.push_back("c");
+    EXPECT_FALSE(CRoom::Holds(items));
+    EXPECT_EQ(items, (std::vector<std::string>{longText, "", "c"}));
+    items.clear();
+
+    // Moved from, the list gives its items to the other list's own block and keeps the room empty;
+    // assigned to, it takes a block of its own; cleared, it lets go of the room without freeing it.
+    CList lent;
+    CRoom::Lend(lent, room, 2);
+    lent.push_back(longText);
+    CList moved = std::move(lent);
+    EXPECT_TRUE(lent.empty());
+    EXPECT_FALSE(CRoom::Holds(moved));
+    EXPECT_EQ(moved, (std::vector<std::string>{longText}));
+    CRoom::Lend(lent, room, 2);
+    lent.push_back("d");
+    lent = moved;
+    EXPECT_FALSE(CRoom::Holds(lent));
+    EXPECT_EQ(lent, (std::vector<std::string>{longText}));
+    lent.clear();
+    CRoom::Lend(lent, room, 2);
+    lent.assign(2, longText);
+    EXPECT_EQ(lent, (std::vector<std::string>{longText, longText}));
+    lent.clear();
+    EXPECT_EQ(lent.capacity(), 0u);
+
+    // No room: nothing is lent.
+    CList none;
+    CRoom::Lend(none, nullptr, 2);
+    CRoom::Lend(none, room, 0);
+    EXPECT_EQ(none.capacity(), 0u);
 }
 
 // An attribute's value: up to 15 characters stand in the 16 bytes of the field, a longer text in a
