@@ -203,9 +203,7 @@ bool CGraphArrays::WidenFilePages()
         if (ok)
             ok = std::fflush(file_) == 0;
         if (!ok) {
-            const int err = errno;
-            pagingFailed = 1;
-            ReportFileFailure(err);
+            ReportFileFailure(errno);
             return false;
         }
     }
@@ -449,6 +447,7 @@ void CGraphArrays::ReadPage(int side)
 
 void CGraphArrays::ReportFileFailure(int err)
 {
+    pagingFailed = 1;
     failureStatus = ErrnoToCode(err > 0 ? err : EIO);
     const std::string path = PageFilePath();
     WaitDialog(nullptr, 0, "PE", GetPresenter().GetMainWindow(), static_cast<int>(failureStatus), path.c_str());
@@ -472,7 +471,6 @@ int CGraphArrays::WritePage(int side)
         if (!file_) {
             const int err = errno;
             sidePage = kStoreFailedPage;
-            pagingFailed = 1;
             ReportFileFailure(err);
         } else {
             fileCreated_ = true;
@@ -494,9 +492,7 @@ int CGraphArrays::WritePage(int side)
     if (written)
         written = std::fflush(file_) == 0;
     if (!written) {
-        const int err = errno;
-        pagingFailed = 1;
-        ReportFileFailure(err);
+        ReportFileFailure(errno);
         return 0;
     }
     return 1;
