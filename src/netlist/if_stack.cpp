@@ -51,9 +51,9 @@ CIfStack::CIfStack(int kind, CThread* owner, int discard, int sectionIndex)
 
 void CIfStack::Init(int kind, CThread* owner, int discard, int sectionIndex)
 {
-    std::memset(active, 0, sizeof active);
-    std::memset(branch, 0, sizeof branch);
+    // Only the outermost depth is read before a block is opened, which writes its own depth.
     active[0] = 1;
+    branch[0] = 0;
     depth = 0;
     contextKind = kind;
     run = owner;

@@ -509,10 +509,13 @@ int CNodeTable::GrowthStep(int capacity, int firstStep)
 {
     if (capacity <= 0)
         return std::max(1000, firstStep);
-    // A large table grows by half of what it holds: steps of a fixed size moved every entry once
-    // per step, quadratic in the nodes of a large hierarchy.
+    // The steps only widen the room counted: the entries stay in their blocks, so no step moves one.
+    if (capacity > 200000)
+        return 50000;
+    if (capacity > 100000)
+        return 20000;
     if (capacity > 10000)
-        return std::max(10000, capacity / 2);
+        return 10000;
     if (capacity > 1000)
         return 2000;
     return 1000;

@@ -342,14 +342,14 @@ TEST_F(NodeTableTest, NameEnteredAgainWithItsOwnNumberIsFoundAtTheNewerEntry)
     EXPECT_EQ(run.nodes.FindName("X1.X2.N5000"), -1);
 }
 
-TEST_F(NodeTableTest, TableGrowsInWideningStepsAndByHalfWhenLarge)
+TEST_F(NodeTableTest, TableGrowsInStepsThatWidenWithItsSize)
 {
     struct Case {
         int capacity;
         int step;
     };
-    for (const Case& c : {Case{0, 1000}, Case{1000, 1000}, Case{1001, 2000}, Case{10001, 10000},
-                          Case{20001, 10000}, Case{100001, 50000}, Case{4000000, 2000000}})
+    for (const Case& c : {Case{0, 1000}, Case{1000, 1000}, Case{1001, 2000}, Case{10000, 2000}, Case{10001, 10000},
+                          Case{100001, 20000}, Case{200000, 20000}, Case{200001, 50000}, Case{4000000, 50000}})
         EXPECT_EQ(CNodeTable::GrowthStep(c.capacity, 10), c.step) << c.capacity;
     EXPECT_EQ(CNodeTable::GrowthStep(0, 5000), 5000);
 
