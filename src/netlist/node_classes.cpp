@@ -59,12 +59,19 @@ struct CActiveElements {
     std::vector<CCirRecord*> instances;
 };
 
-CActiveElements ActiveElements(const CThread& run)
+// A pass that reads only the devices leaves the instances' list empty (withInstances false).
+CActiveElements ActiveElements(const CThread& run, bool withInstances = true)
 {
     CActiveElements elements;
-    for (CLinkNode* node = run.Circuit().objectList.head; node; node = node->next)
-        if (CCirRecord* element = ObjectOfNode(node); IsActive(run, element))
-            (IsInstance(element) ? elements.instances : elements.devices).push_back(element);
+    for (CLinkNode* node = run.Circuit().objectList.head; node; node = node->next) {
+        CCirRecord* element = ObjectOfNode(node);
+        if (!IsActive(run, element))
+            continue;
+        if (!IsInstance(element))
+            elements.devices.push_back(element);
+        else if (withInstances)
+            elements.instances.push_back(element);
+    }
     return elements;
 }
 
@@ -335,7 +342,7 @@ int CThread::CreateInterfaceElements()
     std::vector<uint8_t> mask;
     std::vector<uint8_t> direction;
     try {
-        devices = ActiveElements(*this).devices;
+        devices = ActiveElements(*this, false).devices;
         mask.assign(static_cast<size_t>(numbers), 0);
         direction.assign(static_cast<size_t>(numbers), kInterfaceAtoD);
     } catch (const std::bad_alloc&) {
