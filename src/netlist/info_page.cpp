@@ -15,6 +15,7 @@
 #include "support/status_codes.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
@@ -186,11 +187,9 @@ public:
             source_.ProgramStatistics(lines);
             AppendLines(text_, lines);
         }
-        MarkProtectedScopes();
-        if (settings_.macroSubckt) {
+        if (settings_.macroSubckt)
             MarkListedLevels();
-            MakeLevelPaths();
-        }
+        ReadLevels(settings_.macroSubckt != 0);
         for (int level = 0; level <= run_.highestLevel; ++level)
             if (level <= 1 || settings_.macroSubckt)
                 LevelBlock(level);
@@ -227,19 +226,46 @@ public:
     }
 
 private:
-    // Which levels lie inside a protected level (themselves included), in one pass out from the
-    // levels that enclose them, so that a deep hierarchy is not walked out from every level.
-    void MarkProtectedScopes()
+    // What the listing asks of each level's instance, in one pass over the levels (a hierarchy has
+    // a level for every call, and its instances lie apart): the instance's level, whether the
+    // instance is one the interface code inserted, and which levels lie inside a protected level
+    // (themselves included), out from the levels that enclose them, so that a deep hierarchy is not
+    // walked out from every level. With paths, the paths of the levels' scopes too (MakeLevelPath).
+    void ReadLevels(bool paths)
     {
-        insideProtected_.assign(static_cast<size_t>(std::max(run_.highestLevel + 1, 0)), 0);
-        for (int level = 2; level <= run_.highestLevel; ++level) {
+        const size_t levels = static_cast<size_t>(std::max(run_.highestLevel + 1, 0));
+        insideProtected_.assign(levels, 0);
+        callers_.assign(levels, kNoInstance);
+        interfaceInstance_.assign(levels, 0);
+        if (paths) {
+            paths_.assign(levels, CPieceText::kNoPath);
+            // A path a level, and a level's head line two items where it is a frame (most are).
+            const size_t calls = static_cast<size_t>(std::max(run_.highestLevel - 1, 0));
+            pieces_.Reserve(calls, 2 * calls);
+        }
+        for (int level = 0; level <= run_.highestLevel; ++level) {
             const CNetLevel* net = run_.GetNetLevel(level);
-            const int outer = net && net->instance ? net->instance->GetLevel() : -1;
+            if (net && net->instance) {
+                callers_[static_cast<size_t>(level)] = net->instance->GetLevel();
+                const auto* instance = dynamic_cast<const CCirRecord*>(net->instance);
+                interfaceInstance_[static_cast<size_t>(level)] = instance && instance->origin.kind == 7 ? 1 : 0;
+            }
+            if (level < 2)
+                continue;
+            const int outer = Caller(level) == kNoInstance ? -1 : Caller(level);
             bool inside = ProtectedLevel(net);
             if (!inside && outer >= 0)
                 inside = outer < level ? insideProtected_[static_cast<size_t>(outer)] != 0 : InsideProtectedScope(run_, level);
             insideProtected_[static_cast<size_t>(level)] = inside ? 1 : 0;
+            if (paths && net)
+                MakeLevelPath(*net, level, outer);
         }
+    }
+
+    // The level of the level's instance; kNoInstance where it has none (levels 0 and 1).
+    int Caller(int level) const
+    {
+        return level >= 0 && static_cast<size_t>(level) < callers_.size() ? callers_[static_cast<size_t>(level)] : kNoInstance;
     }
 
     // Which levels hold array items, models or measure statements of their own, in one pass over
@@ -266,7 +292,7 @@ private:
                 mark(block.front().origin.level);
     }
 
-    // The level lies inside a protected level (MarkProtectedScopes has run).
+    // The level lies inside a protected level (ReadLevels has run).
     bool InsideProtected(int level) const
     {
         return level >= 0 && static_cast<size_t>(level) < insideProtected_.size() &&
@@ -294,8 +320,7 @@ private:
         } else {
             text_ += kLineEnd;
             CSplitFormat::CPieceValue caller;
-            if (net->instance) {
-                const int instanceLevel = net->instance->GetLevel();
+            if (const int instanceLevel = Caller(level); instanceLevel != kNoInstance) {
                 if (instanceLevel == 1) {
                     if (const CNetLevel* circuit = run_.GetNetLevel(1))
                         caller.text = circuit->name;
@@ -321,7 +346,7 @@ private:
             text_ += "Macro is password protected\r\n";
             return;
         }
-        InterfaceInstanceLines(*net);
+        InterfaceInstanceLines(*net, level);
         if (level > 0) {
             if (net->kind == kLevelKindMacro)
                 run_.ListDefines(text_, 0, files_, file);
@@ -367,9 +392,9 @@ private:
     // conversions).
     bool FramedHead(const CNetLevel& net, int level, int32_t path)
     {
-        if (path == CPieceText::kNoPath || !net.instance || partCalls_.Conversions() != 4 || foundIn_.Conversions() != 1)
+        const int caller = Caller(level);
+        if (path == CPieceText::kNoPath || caller == kNoInstance || partCalls_.Conversions() != 4 || foundIn_.Conversions() != 1)
             return false;
-        const int caller = net.instance->GetLevel();
         const int32_t callerPath = pieces_.Outer(path);
         if (caller < 2 || caller >= level || callerPath == CPieceText::kNoPath || LevelPath(caller) != callerPath ||
             !run_.GetNetLevel(caller))
@@ -436,11 +461,11 @@ private:
     }
 
     // An instance the analog/digital interface code inserted says so, and between which nodes.
-    void InterfaceInstanceLines(const CNetLevel& net)
+    void InterfaceInstanceLines(const CNetLevel& net, int level)
     {
-        const auto* instance = dynamic_cast<const CCirRecord*>(net.instance);
-        if (!instance || instance->origin.kind != 7)
+        if (level < 0 || static_cast<size_t>(level) >= interfaceInstance_.size() || !interfaceInstance_[static_cast<size_t>(level)])
             return;
+        const auto* instance = static_cast<const CCirRecord*>(net.instance);
         text_ += kIndent;
         AppendResourceFormat(text_, kMsgInfoInterfaceAdded);
         text_ += kLineEnd;
@@ -536,30 +561,20 @@ private:
         text_.clear();
     }
 
-    // The paths of the levels' scopes among the pieces, in level order (a caller's level lies below
-    // the level): a scope's part behind its caller's path where the scope is made so (X1.X2 of X1),
-    // else the whole scope as one word.
-    void MakeLevelPaths()
+    // The path of a level's scope among the pieces, the levels taken in order (a caller's level
+    // lies below the level): a scope's part behind its caller's path where the scope is made so
+    // (X1.X2 of X1), else the whole scope as one word.
+    void MakeLevelPath(const CNetLevel& net, int level, int outer)
     {
-        paths_.assign(static_cast<size_t>(std::max(run_.highestLevel + 1, 0)), CPieceText::kNoPath);
-        // A path a level, and a level's head line two items where it is a frame (most are).
-        const size_t calls = static_cast<size_t>(std::max(run_.highestLevel - 1, 0));
-        pieces_.Reserve(calls, 2 * calls);
-        for (int level = 2; level <= run_.highestLevel; ++level) {
-            const CNetLevel* net = run_.GetNetLevel(level);
-            if (!net)
-                continue;
-            const std::string_view scope = net->scope.view();
-            const int outer = net->instance ? net->instance->GetLevel() : -1;
-            const CNetLevel* outerNet = outer >= 2 && outer < level ? run_.GetNetLevel(outer) : nullptr;
-            const int32_t outerPath = outerNet ? paths_[static_cast<size_t>(outer)] : CPieceText::kNoPath;
-            const size_t n = outerNet ? outerNet->scope.size() : 0;
-            if (outerPath != CPieceText::kNoPath && scope.size() > n && scope[n] == '.' &&
-                (net->scope.SharesTextWith(outerNet->scope) || scope.compare(0, n, outerNet->scope.view()) == 0))
-                paths_[static_cast<size_t>(level)] = pieces_.Path(outerPath, pieces_.Word(scope.substr(n + 1)));
-            else
-                paths_[static_cast<size_t>(level)] = pieces_.Path(CPieceText::kNoPath, pieces_.Word(scope));
-        }
+        const std::string_view scope = net.scope.view();
+        const CNetLevel* outerNet = outer >= 2 && outer < level ? run_.GetNetLevel(outer) : nullptr;
+        const int32_t outerPath = outerNet ? paths_[static_cast<size_t>(outer)] : CPieceText::kNoPath;
+        const size_t n = outerNet ? outerNet->scope.size() : 0;
+        if (outerPath != CPieceText::kNoPath && scope.size() > n && scope[n] == '.' &&
+            (net.scope.SharesTextWith(outerNet->scope) || scope.compare(0, n, outerNet->scope.view()) == 0))
+            paths_[static_cast<size_t>(level)] = pieces_.Path(outerPath, pieces_.Word(scope.substr(n + 1)));
+        else
+            paths_[static_cast<size_t>(level)] = pieces_.Path(CPieceText::kNoPath, pieces_.Word(scope));
     }
 
     int32_t LevelPath(int level) const
@@ -572,12 +587,15 @@ private:
     CInfoListingSource& source_;
     std::string text_;     // the text written since the last piece
     CPieceText pieces_;
-    std::vector<int32_t> paths_;   // by level (MakeLevelPaths)
+    std::vector<int32_t> paths_;   // by level (ReadLevels)
+    static constexpr int kNoInstance = INT32_MIN;
+    std::vector<int32_t> callers_;            // by level: its instance's level (ReadLevels)
+    std::vector<char> interfaceInstance_;     // by level: its instance the interface code inserted
     // The table texts of every level block's head line, found once for the listing.
     const CSplitFormat partCalls_{FindMessageText(kMsgInfoPartCalls)};
     const CSplitFormat foundIn_{FindMessageText(kMsgInfoFoundIn)};
     const char* notFoundText_ = FindMessageText(kMsgInfoNotFound);
-    std::vector<char> insideProtected_;   // by level (MarkProtectedScopes)
+    std::vector<char> insideProtected_;   // by level (ReadLevels)
     std::vector<char> listed_;            // by level (MarkListedLevels)
     CNameArray files_;
     int lastFileAdded_ = -1;   // AddFile

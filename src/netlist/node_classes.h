@@ -12,6 +12,7 @@
 #include "netlist/subckt_lookup.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -44,14 +45,25 @@ public:
     std::vector<std::vector<CUse>> uses;   // indexed by node number
 };
 
-// For every node number, the node-table entries that carry it.
+// For every node number, the node-table entries that carry it: the lists of all numbers one after
+// another in one array (a hierarchy has a number for every node of its devices, each a list of a few).
 class CNodeGroups {
 public:
     // The highest node number of the run's node table plus one.
     static int CountNumbers(const CThread& run);
     // 1 on success, 0 when memory runs out.
     int Build(const CThread& run);
-    std::vector<std::vector<int32_t>> entries;   // indexed by node number
+    // The count of node numbers (CountNumbers when built).
+    size_t Count() const { return starts_.empty() ? 0 : starts_.size() - 1; }
+    // The entries that carry the number, in table order (number below Count()).
+    std::span<const int32_t> Of(size_t number) const
+    {
+        return {entries_.data() + starts_[number], static_cast<size_t>(starts_[number + 1] - starts_[number])};
+    }
+
+private:
+    std::vector<int32_t> starts_;    // by number: where its list begins in entries_; one more at the end
+    std::vector<int32_t> entries_;   // the entries of every number with one, grouped by number
 };
 
 // What an interface instance takes from the digital part's I/O model at the part's I/O level.
