@@ -15,7 +15,6 @@
 #include "support/status_codes.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
@@ -227,16 +226,15 @@ public:
 
 private:
     // What the listing asks of each level's instance, in one pass over the levels (a hierarchy has
-    // a level for every call, and its instances lie apart): the instance's level, whether the
-    // instance is one the interface code inserted, and which levels lie inside a protected level
-    // (themselves included), out from the levels that enclose them, so that a deep hierarchy is not
-    // walked out from every level. With paths, the paths of the levels' scopes too (MakeLevelPath).
+    // a level for every call, and its instances lie apart): whether the instance is one the
+    // interface code inserted, and which levels lie inside a protected level (themselves included),
+    // out from the levels that enclose them, so that a deep hierarchy is not walked out from every
+    // level. With paths, the paths of the levels' scopes too (MakeLevelPath), each made behind its
+    // caller's path where it can be: the head lines find their callers so (FramedHead).
     void ReadLevels(bool paths)
     {
         const size_t levels = static_cast<size_t>(std::max(run_.highestLevel + 1, 0));
-        insideProtected_.assign(levels, 0);
-        callers_.assign(levels, kNoInstance);
-        interfaceInstance_.assign(levels, 0);
+        levelMarks_.assign(levels, 0);
         if (paths) {
             paths_.assign(levels, CPieceText::kNoPath);
             // A path a level, and a level's head line two items where it is a frame (most are).
@@ -245,27 +243,22 @@ private:
         }
         for (int level = 0; level <= run_.highestLevel; ++level) {
             const CNetLevel* net = run_.GetNetLevel(level);
+            const int outer = net && net->instance ? net->instance->GetLevel() : -1;
             if (net && net->instance) {
-                callers_[static_cast<size_t>(level)] = net->instance->GetLevel();
                 const auto* instance = dynamic_cast<const CCirRecord*>(net->instance);
-                interfaceInstance_[static_cast<size_t>(level)] = instance && instance->origin.kind == 7 ? 1 : 0;
+                if (instance && instance->origin.kind == 7)
+                    levelMarks_[static_cast<size_t>(level)] = kInterfaceInstance;
             }
             if (level < 2)
                 continue;
-            const int outer = Caller(level) == kNoInstance ? -1 : Caller(level);
             bool inside = ProtectedLevel(net);
             if (!inside && outer >= 0)
-                inside = outer < level ? insideProtected_[static_cast<size_t>(outer)] != 0 : InsideProtectedScope(run_, level);
-            insideProtected_[static_cast<size_t>(level)] = inside ? 1 : 0;
+                inside = outer < level ? InsideProtected(outer) : InsideProtectedScope(run_, level);
+            if (inside)
+                levelMarks_[static_cast<size_t>(level)] |= kInsideProtected;
             if (paths && net)
                 MakeLevelPath(*net, level, outer);
         }
-    }
-
-    // The level of the level's instance; kNoInstance where it has none (levels 0 and 1).
-    int Caller(int level) const
-    {
-        return level >= 0 && static_cast<size_t>(level) < callers_.size() ? callers_[static_cast<size_t>(level)] : kNoInstance;
     }
 
     // Which levels hold array items, models or measure statements of their own, in one pass over
@@ -295,14 +288,18 @@ private:
     // The level lies inside a protected level (ReadLevels has run).
     bool InsideProtected(int level) const
     {
-        return level >= 0 && static_cast<size_t>(level) < insideProtected_.size() &&
-               insideProtected_[static_cast<size_t>(level)] != 0;
+        return LevelMarked(level, kInsideProtected);
+    }
+
+    bool LevelMarked(int level, char mark) const
+    {
+        return level >= 0 && static_cast<size_t>(level) < levelMarks_.size() && (levelMarks_[static_cast<size_t>(level)] & mark) != 0;
     }
 
     void LevelBlock(int level)
     {
         const CNetLevel* net = run_.GetNetLevel(level);
-        if (!net || (insideProtected_[static_cast<size_t>(level)] && !ProtectedLevel(net)) || !HasSourceEntry(net->sourceFile))
+        if (!net || (InsideProtected(level) && !ProtectedLevel(net)) || !HasSourceEntry(net->sourceFile))
             return;
         const int file = net->sourceFile;
         const char* fileName = SourceFileName(file);
@@ -314,13 +311,14 @@ private:
             text_ += kLineEnd;
             AppendResourceFormat(text_, kMsgInfoMainFoundIn, fileName);
             files_.Add(fileName);
-        } else if (const int32_t path = LevelPath(level); FramedHead(*net, level, path)) {
+        } else if (const int32_t path = LevelPath(level); FramedHead(*net, path)) {
             lineEnded = !net->contentRun;
             AddFile(file);
         } else {
             text_ += kLineEnd;
             CSplitFormat::CPieceValue caller;
-            if (const int instanceLevel = Caller(level); instanceLevel != kNoInstance) {
+            if (net->instance) {
+                const int instanceLevel = net->instance->GetLevel();
                 if (instanceLevel == 1) {
                     if (const CNetLevel* circuit = run_.GetNetLevel(1))
                         caller.text = circuit->name;
@@ -390,14 +388,12 @@ private:
     // made once, the level's name compared with the frame's last few). False, with nothing
     // written, where the head is another (a caller named otherwise, table texts of other
     // conversions).
-    bool FramedHead(const CNetLevel& net, int level, int32_t path)
+    bool FramedHead(const CNetLevel& net, int32_t path)
     {
-        const int caller = Caller(level);
-        if (path == CPieceText::kNoPath || caller == kNoInstance || partCalls_.Conversions() != 4 || foundIn_.Conversions() != 1)
-            return false;
-        const int32_t callerPath = pieces_.Outer(path);
-        if (caller < 2 || caller >= level || callerPath == CPieceText::kNoPath || LevelPath(caller) != callerPath ||
-            !run_.GetNetLevel(caller))
+        // A path made behind another was made behind its caller's, a level of 2 or more below this
+        // one (MakeLevelPath): the caller is known without its instance read again.
+        if (path == CPieceText::kNoPath || pieces_.Outer(path) == CPieceText::kNoPath || partCalls_.Conversions() != 4 ||
+            foundIn_.Conversions() != 1)
             return false;
         const bool found = net.contentRun != nullptr;
         uint32_t frame = 0;
@@ -463,7 +459,7 @@ private:
     // An instance the analog/digital interface code inserted says so, and between which nodes.
     void InterfaceInstanceLines(const CNetLevel& net, int level)
     {
-        if (level < 0 || static_cast<size_t>(level) >= interfaceInstance_.size() || !interfaceInstance_[static_cast<size_t>(level)])
+        if (!LevelMarked(level, kInterfaceInstance))
             return;
         const auto* instance = static_cast<const CCirRecord*>(net.instance);
         text_ += kIndent;
@@ -588,14 +584,13 @@ private:
     std::string text_;     // the text written since the last piece
     CPieceText pieces_;
     std::vector<int32_t> paths_;   // by level (ReadLevels)
-    static constexpr int kNoInstance = INT32_MIN;
-    std::vector<int32_t> callers_;            // by level: its instance's level (ReadLevels)
-    std::vector<char> interfaceInstance_;     // by level: its instance the interface code inserted
     // The table texts of every level block's head line, found once for the listing.
     const CSplitFormat partCalls_{FindMessageText(kMsgInfoPartCalls)};
     const CSplitFormat foundIn_{FindMessageText(kMsgInfoFoundIn)};
     const char* notFoundText_ = FindMessageText(kMsgInfoNotFound);
-    std::vector<char> insideProtected_;   // by level (ReadLevels)
+    // By level (ReadLevels): inside a protected level, its instance one the interface code inserted.
+    static constexpr char kInsideProtected = 1, kInterfaceInstance = 2;
+    std::vector<char> levelMarks_;
     std::vector<char> listed_;            // by level (MarkListedLevels)
     CNameArray files_;
     int lastFileAdded_ = -1;   // AddFile

@@ -312,13 +312,23 @@ int CNodeGroups::CountNumbers(const CThread& run)
 int CNodeGroups::Build(const CThread& run)
 {
     try {
-        // Count each number's entries, make the counts where the lists begin, fill each list in
-        // table order with its start moving to its end (the next list's start), and move the
-        // starts back by one list.
-        starts_.assign(static_cast<size_t>(CountNumbers(run)) + 1, 0);
-        for (int i = 0; i < run.nodes.count; ++i)
-            if (const int number = run.nodes.entries[static_cast<size_t>(i)].number; number >= 0)
-                ++starts_[static_cast<size_t>(number) + 1];
+        // Count each number's entries (the count of numbers found on the way, as CountNumbers
+        // finds it: one walk over the entries less), make the counts where the lists begin, fill
+        // each list in table order with its start moving to its end (the next list's start), and
+        // move the starts back by one list.
+        starts_.assign(2, 0);
+        size_t highest = 0;
+        for (int i = 0; i < run.nodes.count; ++i) {
+            const int number = run.nodes.entries[static_cast<size_t>(i)].number;
+            if (number < 0)
+                continue;
+            const size_t at = static_cast<size_t>(number);
+            if (at + 1 >= starts_.size())
+                starts_.resize(std::max(at + 2, 2 * starts_.size()), 0);
+            ++starts_[at + 1];
+            highest = std::max(highest, at);
+        }
+        starts_.resize(highest + 2);
         for (size_t number = 1; number < starts_.size(); ++number)
             starts_[number] += starts_[number - 1];
         entries_.resize(static_cast<size_t>(starts_.back()));
@@ -631,8 +641,11 @@ int CThread::RemapNodeClasses(bool allAnalog)
             newNumbers[static_cast<size_t>(other)] = assigned;
         }
     }
-    for (size_t k = 0; k < count; ++k)
+    bool unclassified = false;
+    for (size_t k = 0; k < count; ++k) {
         nodes.entries[k].number = newNumbers[k];
+        unclassified = unclassified || nodes.entries[k].nodeClass == kNodeUnclassified;
+    }
     // An instance pin on a node no device pin touches joins ground, with every entry of its old
     // number (its group; an entry without a number has none, and every such entry is searched).
     // Where every entry has its class (every node of a hierarchy touches a device) the instances
@@ -643,9 +656,6 @@ int CThread::RemapNodeClasses(bool allAnalog)
             nodes.entries[k].number = 0;
         }
     };
-    bool unclassified = false;
-    for (size_t k = 0; k < count && !unclassified; ++k)
-        unclassified = nodes.entries[k].nodeClass == kNodeUnclassified;
     for (CLinkNode* node = unclassified ? Circuit().objectList.head : nullptr; node; node = node->next) {
         CCirRecord* element = ObjectOfNode(node);
         if (!IsActive(*this, element) || !IsInstance(element))

@@ -12,7 +12,6 @@
 #include "netlist/subckt_lookup.h"
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -55,10 +54,17 @@ public:
     int Build(const CThread& run);
     // The count of node numbers (CountNumbers when built).
     size_t Count() const { return starts_.empty() ? 0 : starts_.size() - 1; }
-    // The entries that carry the number, in table order (number below Count()).
-    std::span<const int32_t> Of(size_t number) const
+    // The entries that carry a number, in table order.
+    struct CList {
+        const int32_t* first;
+        const int32_t* last;
+        const int32_t* begin() const { return first; }
+        const int32_t* end() const { return last; }
+        size_t size() const { return static_cast<size_t>(last - first); }
+    };
+    CList Of(size_t number) const   // number below Count()
     {
-        return {entries_.data() + starts_[number], static_cast<size_t>(starts_[number + 1] - starts_[number])};
+        return {entries_.data() + starts_[number], entries_.data() + starts_[number + 1]};
     }
 
 private:

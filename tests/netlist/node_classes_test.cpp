@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -375,11 +374,11 @@ TEST(NodeGroups, ListTheEntriesOfEveryNumberInTableOrderInOneArray)
     ASSERT_EQ(groups.Count(), 5u);
     const std::vector<std::vector<int32_t>> expected = {{0}, {1, 3}, {}, {}, {2}};
     for (size_t number = 0; number < expected.size(); ++number) {
-        const std::span<const int32_t> of = groups.Of(number);
+        const CNodeGroups::CList of = groups.Of(number);
         EXPECT_EQ(std::vector<int32_t>(of.begin(), of.end()), expected[number]) << number;
         // The lists follow one another: no list has room of its own.
         if (number > 0) {
-            EXPECT_EQ(groups.Of(number - 1).data() + groups.Of(number - 1).size(), of.data()) << number;
+            EXPECT_EQ(groups.Of(number - 1).end(), of.begin()) << number;
         }
     }
 }
