@@ -6,6 +6,7 @@
 #include "components/comp_kind_table.h"
 #include "models/model_types.h"
 #include "netlist/digital_primitives.h"
+#include "netlist/node_groups.h"
 #include "netlist/node_lookup.h"
 #include "netlist/run_object.h"
 #include "netlist/subckt_lookup.h"

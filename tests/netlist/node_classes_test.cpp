@@ -6,6 +6,7 @@
 #include "../support/recording_presenter.h"
 #include "models/model_types.h"
 #include "netlist/line_dispatch.h"
+#include "netlist/node_groups.h"
 #include "netlist/node_lookup.h"
 #include "netlist/run_object.h"
 #include "netlist/subckt_lookup.h"
