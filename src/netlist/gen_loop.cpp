@@ -133,7 +133,10 @@ int CThread::MainGenLoop()
     int result = kStatusOk;
     for (CLinkNode* node = Circuit().objectList.head; node; node = node->next) {
         CCirRecord* element = ObjectOfNode(node);
-        if (!element || !TakesPart(*this, *element))
+        // A macro or subcircuit call (most elements of a hierarchy) was expanded into its level:
+        // told by its kind, it is passed over without the page and section tests.
+        if (!element || element->compKind == kKindRowMacro || element->compKind == kKindRowSubckt ||
+            !TakesPart(*this, *element))
             continue;
         // A schematic's other sections (macro sections among them) are not part of this netlist.
         if (documentKind == kDocSchematic && element->level == 1 && runSection >= 0 &&

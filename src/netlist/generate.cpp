@@ -326,15 +326,18 @@ int CThread::generate2(int flags)
                 ShowStatusText(kTextVoltageLoops);
             CNodePairs pairs(1);
             status = GatherNodePairs(pairs);
+            // Both checks only read the node table: its analog nodes are counted once for them.
+            int analogNodes = -1;
+            const auto countAnalogNodes = [&] { return analogNodes >= 0 ? analogNodes : (analogNodes = CountAnalogNodes()); };
             if (status == kStatusOk && voltageLoops)
-                status = MarkConnectivity(pairs, CountAnalogNodes());
+                status = MarkConnectivity(pairs, countAnalogNodes());
             if (voltageLoops)
                 ClearStatus();
             // A transient from initial conditions (UIC) solves no DC matrix: a node that only
             // capacitors hold is solvable there.
             const bool dcSolution = !(uicFlag && AnalysisKindNow() == kAnalysisTransient);
             if (status == kStatusOk && options.pathToGround && dcSolution)
-                status = CheckPathToGround(pairs, CountAnalogNodes());
+                status = CheckPathToGround(pairs, countAnalogNodes());
         }
 
         CChangedNames& changed = changedPartNames;

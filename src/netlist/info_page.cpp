@@ -186,11 +186,9 @@ public:
             source_.ProgramStatistics(lines);
             AppendLines(text_, lines);
         }
-        MarkProtectedScopes();
-        if (settings_.macroSubckt) {
+        if (settings_.macroSubckt)
             MarkListedLevels();
-            MakeLevelPaths();
-        }
+        ReadLevels(settings_.macroSubckt != 0);
         for (int level = 0; level <= run_.highestLevel; ++level)
             if (level <= 1 || settings_.macroSubckt)
                 LevelBlock(level);
@@ -227,18 +225,39 @@ public:
     }
 
 private:
-    // Which levels lie inside a protected level (themselves included), in one pass out from the
-    // levels that enclose them, so that a deep hierarchy is not walked out from every level.
-    void MarkProtectedScopes()
+    // What the listing asks of each level's instance, in one pass over the levels (a hierarchy has
+    // a level for every call, and its instances lie apart): whether the instance is one the
+    // interface code inserted, and which levels lie inside a protected level (themselves included),
+    // out from the levels that enclose them, so that a deep hierarchy is not walked out from every
+    // level. With paths, the paths of the levels' scopes too (MakeLevelPath), each made behind its
+    // caller's path where it can be: the head lines find their callers so (FramedHead).
+    void ReadLevels(bool paths)
     {
-        insideProtected_.assign(static_cast<size_t>(std::max(run_.highestLevel + 1, 0)), 0);
-        for (int level = 2; level <= run_.highestLevel; ++level) {
+        const size_t levels = static_cast<size_t>(std::max(run_.highestLevel + 1, 0));
+        levelMarks_.assign(levels, 0);
+        if (paths) {
+            paths_.assign(levels, CPieceText::kNoPath);
+            // A path a level, and a level's head line two items where it is a frame (most are).
+            const size_t calls = static_cast<size_t>(std::max(run_.highestLevel - 1, 0));
+            pieces_.Reserve(calls, 2 * calls);
+        }
+        for (int level = 0; level <= run_.highestLevel; ++level) {
             const CNetLevel* net = run_.GetNetLevel(level);
             const int outer = net && net->instance ? net->instance->GetLevel() : -1;
+            if (net && net->instance) {
+                const auto* instance = dynamic_cast<const CCirRecord*>(net->instance);
+                if (instance && instance->origin.kind == 7)
+                    levelMarks_[static_cast<size_t>(level)] = kInterfaceInstance;
+            }
+            if (level < 2)
+                continue;
             bool inside = ProtectedLevel(net);
             if (!inside && outer >= 0)
-                inside = outer < level ? insideProtected_[static_cast<size_t>(outer)] != 0 : InsideProtectedScope(run_, level);
-            insideProtected_[static_cast<size_t>(level)] = inside ? 1 : 0;
+                inside = outer < level ? InsideProtected(outer) : InsideProtectedScope(run_, level);
+            if (inside)
+                levelMarks_[static_cast<size_t>(level)] |= kInsideProtected;
+            if (paths && net)
+                MakeLevelPath(*net, level, outer);
         }
     }
 
@@ -266,17 +285,21 @@ private:
                 mark(block.front().origin.level);
     }
 
-    // The level lies inside a protected level (MarkProtectedScopes has run).
+    // The level lies inside a protected level (ReadLevels has run).
     bool InsideProtected(int level) const
     {
-        return level >= 0 && static_cast<size_t>(level) < insideProtected_.size() &&
-               insideProtected_[static_cast<size_t>(level)] != 0;
+        return LevelMarked(level, kInsideProtected);
+    }
+
+    bool LevelMarked(int level, char mark) const
+    {
+        return level >= 0 && static_cast<size_t>(level) < levelMarks_.size() && (levelMarks_[static_cast<size_t>(level)] & mark) != 0;
     }
 
     void LevelBlock(int level)
     {
         const CNetLevel* net = run_.GetNetLevel(level);
-        if (!net || (insideProtected_[static_cast<size_t>(level)] && !ProtectedLevel(net)) || !HasSourceEntry(net->sourceFile))
+        if (!net || (InsideProtected(level) && !ProtectedLevel(net)) || !HasSourceEntry(net->sourceFile))
             return;
         const int file = net->sourceFile;
         const char* fileName = SourceFileName(file);
@@ -288,7 +311,7 @@ private:
             text_ += kLineEnd;
             AppendResourceFormat(text_, kMsgInfoMainFoundIn, fileName);
             files_.Add(fileName);
-        } else if (const int32_t path = LevelPath(level); FramedHead(*net, level, path)) {
+        } else if (const int32_t path = LevelPath(level); FramedHead(*net, path)) {
             lineEnded = !net->contentRun;
             AddFile(file);
         } else {
@@ -321,7 +344,7 @@ private:
             text_ += "Macro is password protected\r\n";
             return;
         }
-        InterfaceInstanceLines(*net);
+        InterfaceInstanceLines(*net, level);
         if (level > 0) {
             if (net->kind == kLevelKindMacro)
                 run_.ListDefines(text_, 0, files_, file);
@@ -365,14 +388,12 @@ private:
     // made once, the level's name compared with the frame's last few). False, with nothing
     // written, where the head is another (a caller named otherwise, table texts of other
     // conversions).
-    bool FramedHead(const CNetLevel& net, int level, int32_t path)
+    bool FramedHead(const CNetLevel& net, int32_t path)
     {
-        if (path == CPieceText::kNoPath || !net.instance || partCalls_.Conversions() != 4 || foundIn_.Conversions() != 1)
-            return false;
-        const int caller = net.instance->GetLevel();
-        const int32_t callerPath = pieces_.Outer(path);
-        if (caller < 2 || caller >= level || callerPath == CPieceText::kNoPath || LevelPath(caller) != callerPath ||
-            !run_.GetNetLevel(caller))
+        // A path made behind another was made behind its caller's, a level of 2 or more below this
+        // one (MakeLevelPath): the caller is known without its instance read again.
+        if (path == CPieceText::kNoPath || pieces_.Outer(path) == CPieceText::kNoPath || partCalls_.Conversions() != 4 ||
+            foundIn_.Conversions() != 1)
             return false;
         const bool found = net.contentRun != nullptr;
         uint32_t frame = 0;
@@ -436,11 +457,11 @@ private:
     }
 
     // An instance the analog/digital interface code inserted says so, and between which nodes.
-    void InterfaceInstanceLines(const CNetLevel& net)
+    void InterfaceInstanceLines(const CNetLevel& net, int level)
     {
-        const auto* instance = dynamic_cast<const CCirRecord*>(net.instance);
-        if (!instance || instance->origin.kind != 7)
+        if (!LevelMarked(level, kInterfaceInstance))
             return;
+        const auto* instance = static_cast<const CCirRecord*>(net.instance);
         text_ += kIndent;
         AppendResourceFormat(text_, kMsgInfoInterfaceAdded);
         text_ += kLineEnd;
@@ -536,30 +557,20 @@ private:
         text_.clear();
     }
 
-    // The paths of the levels' scopes among the pieces, in level order (a caller's level lies below
-    // the level): a scope's part behind its caller's path where the scope is made so (X1.X2 of X1),
-    // else the whole scope as one word.
-    void MakeLevelPaths()
+    // The path of a level's scope among the pieces, the levels taken in order (a caller's level
+    // lies below the level): a scope's part behind its caller's path where the scope is made so
+    // (X1.X2 of X1), else the whole scope as one word.
+    void MakeLevelPath(const CNetLevel& net, int level, int outer)
     {
-        paths_.assign(static_cast<size_t>(std::max(run_.highestLevel + 1, 0)), CPieceText::kNoPath);
-        // A path a level, and a level's head line two items where it is a frame (most are).
-        const size_t calls = static_cast<size_t>(std::max(run_.highestLevel - 1, 0));
-        pieces_.Reserve(calls, 2 * calls);
-        for (int level = 2; level <= run_.highestLevel; ++level) {
-            const CNetLevel* net = run_.GetNetLevel(level);
-            if (!net)
-                continue;
-            const std::string_view scope = net->scope.view();
-            const int outer = net->instance ? net->instance->GetLevel() : -1;
-            const CNetLevel* outerNet = outer >= 2 && outer < level ? run_.GetNetLevel(outer) : nullptr;
-            const int32_t outerPath = outerNet ? paths_[static_cast<size_t>(outer)] : CPieceText::kNoPath;
-            const size_t n = outerNet ? outerNet->scope.size() : 0;
-            if (outerPath != CPieceText::kNoPath && scope.size() > n && scope[n] == '.' &&
-                (net->scope.SharesTextWith(outerNet->scope) || scope.compare(0, n, outerNet->scope.view()) == 0))
-                paths_[static_cast<size_t>(level)] = pieces_.Path(outerPath, pieces_.Word(scope.substr(n + 1)));
-            else
-                paths_[static_cast<size_t>(level)] = pieces_.Path(CPieceText::kNoPath, pieces_.Word(scope));
-        }
+        const std::string_view scope = net.scope.view();
+        const CNetLevel* outerNet = outer >= 2 && outer < level ? run_.GetNetLevel(outer) : nullptr;
+        const int32_t outerPath = outerNet ? paths_[static_cast<size_t>(outer)] : CPieceText::kNoPath;
+        const size_t n = outerNet ? outerNet->scope.size() : 0;
+        if (outerPath != CPieceText::kNoPath && scope.size() > n && scope[n] == '.' &&
+            (net.scope.SharesTextWith(outerNet->scope) || scope.compare(0, n, outerNet->scope.view()) == 0))
+            paths_[static_cast<size_t>(level)] = pieces_.Path(outerPath, pieces_.Word(scope.substr(n + 1)));
+        else
+            paths_[static_cast<size_t>(level)] = pieces_.Path(CPieceText::kNoPath, pieces_.Word(scope));
     }
 
     int32_t LevelPath(int level) const
@@ -572,12 +583,14 @@ private:
     CInfoListingSource& source_;
     std::string text_;     // the text written since the last piece
     CPieceText pieces_;
-    std::vector<int32_t> paths_;   // by level (MakeLevelPaths)
+    std::vector<int32_t> paths_;   // by level (ReadLevels)
     // The table texts of every level block's head line, found once for the listing.
     const CSplitFormat partCalls_{FindMessageText(kMsgInfoPartCalls)};
     const CSplitFormat foundIn_{FindMessageText(kMsgInfoFoundIn)};
     const char* notFoundText_ = FindMessageText(kMsgInfoNotFound);
-    std::vector<char> insideProtected_;   // by level (MarkProtectedScopes)
+    // By level (ReadLevels): inside a protected level, its instance one the interface code inserted.
+    static constexpr char kInsideProtected = 1, kInterfaceInstance = 2;
+    std::vector<char> levelMarks_;
     std::vector<char> listed_;            // by level (MarkListedLevels)
     CNameArray files_;
     int lastFileAdded_ = -1;   // AddFile

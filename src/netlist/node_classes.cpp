@@ -6,6 +6,7 @@
 #include "components/comp_kind_table.h"
 #include "models/model_types.h"
 #include "netlist/digital_primitives.h"
+#include "netlist/node_groups.h"
 #include "netlist/node_lookup.h"
 #include "netlist/run_object.h"
 #include "netlist/subckt_lookup.h"
@@ -52,27 +53,22 @@ bool IsActive(const CThread& run, const CCirRecord* element)
     return !run.netlistForTranslation || element->level == 1;
 }
 
-// The run's active elements in list order, in one walk: the devices' elements apart from the macro
-// and subcircuit instances, which most passes pass over (a hierarchy's calls outnumber its devices).
-struct CActiveElements {
-    std::vector<CCirRecord*> devices;
-    std::vector<CCirRecord*> instances;
-};
-
-// A pass that reads only the devices leaves the instances' list empty (withInstances false).
-CActiveElements ActiveElements(const CThread& run, bool withInstances = true)
+// Visits the run's active elements but the macro and subcircuit instances (the devices' elements),
+// in list order: a hierarchy's calls, which outnumber its devices, are told by their kind alone.
+template <typename Visit>
+void ForEachActiveDevice(const CThread& run, Visit&& visit)
 {
-    CActiveElements elements;
-    for (CLinkNode* node = run.Circuit().objectList.head; node; node = node->next) {
-        CCirRecord* element = ObjectOfNode(node);
-        if (!IsActive(run, element))
-            continue;
-        if (!IsInstance(element))
-            elements.devices.push_back(element);
-        else if (withInstances)
-            elements.instances.push_back(element);
-    }
-    return elements;
+    for (CLinkNode* node = run.Circuit().objectList.head; node; node = node->next)
+        if (CCirRecord* element = ObjectOfNode(node); IsActive(run, element) && !IsInstance(element))
+            visit(element);
+}
+
+// The devices' elements of the run in list order (ForEachActiveDevice).
+std::vector<CCirRecord*> ActiveDevices(const CThread& run)
+{
+    std::vector<CCirRecord*> devices;
+    ForEachActiveDevice(run, [&](CCirRecord* element) { devices.push_back(element); });
+    return devices;
 }
 
 // The element's NAME is the name, in any case.
@@ -317,14 +313,35 @@ int CNodeGroups::CountNumbers(const CThread& run)
 int CNodeGroups::Build(const CThread& run)
 {
     try {
-        entries.assign(static_cast<size_t>(CountNumbers(run)), {});
+        // Count each number's entries (the count of numbers found on the way, as CountNumbers
+        // finds it: one walk over the entries less), make the counts where the lists begin, fill
+        // each list in table order with its start moving to its end (the next list's start), and
+        // move the starts back by one list.
+        starts_.assign(2, 0);
+        size_t highest = 0;
         for (int i = 0; i < run.nodes.count; ++i) {
             const int number = run.nodes.entries[static_cast<size_t>(i)].number;
-            if (number >= 0)
-                entries[static_cast<size_t>(number)].push_back(i);
+            if (number < 0)
+                continue;
+            const size_t at = static_cast<size_t>(number);
+            if (at + 1 >= starts_.size())
+                starts_.resize(std::max(at + 2, 2 * starts_.size()), 0);
+            ++starts_[at + 1];
+            highest = std::max(highest, at);
         }
+        starts_.resize(highest + 2);
+        for (size_t number = 1; number < starts_.size(); ++number)
+            starts_[number] += starts_[number - 1];
+        entries_.resize(static_cast<size_t>(starts_.back()));
+        for (int i = 0; i < run.nodes.count; ++i)
+            if (const int number = run.nodes.entries[static_cast<size_t>(i)].number; number >= 0)
+                entries_[static_cast<size_t>(starts_[static_cast<size_t>(number)]++)] = i;
+        for (size_t number = starts_.size() - 1; number > 0; --number)
+            starts_[number] = starts_[number - 1];
+        starts_[0] = 0;
     } catch (const std::bad_alloc&) {
-        entries.clear();
+        starts_.clear();
+        entries_.clear();
         return 0;
     }
     return 1;
@@ -338,17 +355,15 @@ int CThread::CreateInterfaceElements()
     const int numbers = nodes.count == 0 ? 0 : CNodeGroups::CountNumbers(*this);
     if (numbers <= 1)
         return kStatusOk;
-    std::vector<CCirRecord*> devices;
     std::vector<uint8_t> mask;
     std::vector<uint8_t> direction;
     try {
-        devices = ActiveElements(*this, false).devices;
         mask.assign(static_cast<size_t>(numbers), 0);
         direction.assign(static_cast<size_t>(numbers), kInterfaceAtoD);
     } catch (const std::bad_alloc&) {
         return ShowOutOfMemory(*this);
     }
-    for (CCirRecord* element : devices) {
+    ForEachActiveDevice(*this, [&](CCirRecord* element) {
         for (size_t pin = 0; pin < element->pins.size(); ++pin) {
             const int number = EntryNumber(*this, PinNodeEntry(element, static_cast<int>(pin)));
             if (number < 0 || number >= numbers)
@@ -363,14 +378,20 @@ int CThread::CreateInterfaceElements()
             // A digital pin on ground needs an interface even without an analog pin there.
             mask[at] |= number == 0 ? 3 : 2;
         }
-    }
-    // The pins of each node are listed only when a node needs its interface or its message: an
-    // analog netlist of millions of pins lists none.
+    });
+    // The devices and the pins of each node are listed only when a node needs its interface or its
+    // message: an analog netlist of millions of pins lists none.
     CNodeUseTable uses;
     bool listed = false;
     const auto listUses = [&] {
-        if (!listed && uses.Build(*this, devices))
+        if (listed)
+            return true;
+        try {
+            if (uses.Build(*this, ActiveDevices(*this)))
+                return false;
+        } catch (const std::bad_alloc&) {
             return false;
+        }
         listed = true;
         return true;
     };
@@ -580,23 +601,17 @@ int CThread::RemapNodeClasses(bool allAnalog)
             oldNumbers[i] = nodes.entries[i].number;
         if (!groups.Build(*this))
             return ShowOutOfMemory(*this);
-        firstPin.assign(groups.entries.size(), {nullptr, 0});
+        firstPin.assign(groups.Count(), {nullptr, 0});
     } catch (const std::bad_alloc&) {
         return ShowOutOfMemory(*this);
     }
-    CActiveElements elements;
-    try {
-        elements = ActiveElements(*this);
-    } catch (const std::bad_alloc&) {
-        return ShowOutOfMemory(*this);
-    }
-    for (CCirRecord* element : elements.devices) {
+    ForEachActiveDevice(*this, [&](CCirRecord* element) {
         for (size_t pin = 0; pin < element->pins.size(); ++pin) {
             const int number = EntryNumber(*this, PinNodeEntry(element, static_cast<int>(pin)));
             if (number >= 0 && static_cast<size_t>(number) < firstPin.size() && !firstPin[static_cast<size_t>(number)].first)
                 firstPin[static_cast<size_t>(number)] = {element, static_cast<int>(pin)};
         }
-    }
+    });
     for (size_t k = 0; k < count; ++k) {
         CNodeEntry& entry = nodes.entries[k];
         const int number = oldNumbers[k];
@@ -611,7 +626,7 @@ int CThread::RemapNodeClasses(bool allAnalog)
             assigned = ++digitalNodeTotal;
             // Any name of the node may be a fixed one: a schematic net is named by its number and
             // by the node-name texts drawn on it.
-            for (const int32_t other : groups.entries[static_cast<size_t>(number)])
+            for (const int32_t other : groups.Of(static_cast<size_t>(number)))
                 for (size_t p = 0; p < std::size(kDigitalPowerNames); ++p)
                     if (nodes.entries[static_cast<size_t>(other)].NameIs(kDigitalPowerNames[p]))
                         (p == 0 ? digitalHiNode : p == 1 ? digitalLoNode : digitalXNode) = assigned;
@@ -619,7 +634,7 @@ int CThread::RemapNodeClasses(bool allAnalog)
             assigned = ++analogNodeTotal;
         }
         const int32_t nodeClass = digital ? kNodeDigital : kNodeAnalog;
-        for (const int32_t other : groups.entries[static_cast<size_t>(number)]) {
+        for (const int32_t other : groups.Of(static_cast<size_t>(number))) {
             CNodeEntry& member = nodes.entries[static_cast<size_t>(other)];
             if (member.nodeClass != kNodeUnclassified)
                 continue;
@@ -627,24 +642,32 @@ int CThread::RemapNodeClasses(bool allAnalog)
             newNumbers[static_cast<size_t>(other)] = assigned;
         }
     }
-    for (size_t k = 0; k < count; ++k)
+    bool unclassified = false;
+    for (size_t k = 0; k < count; ++k) {
         nodes.entries[k].number = newNumbers[k];
+        unclassified = unclassified || nodes.entries[k].nodeClass == kNodeUnclassified;
+    }
     // An instance pin on a node no device pin touches joins ground, with every entry of its old
     // number (its group; an entry without a number has none, and every such entry is searched).
+    // Where every entry has its class (every node of a hierarchy touches a device) the instances
+    // are not walked.
     const auto joinGround = [&](size_t k) {
         if (nodes.entries[k].nodeClass == kNodeUnclassified) {
             nodes.entries[k].nodeClass = kNodeAnalog;
             nodes.entries[k].number = 0;
         }
     };
-    for (CCirRecord* element : elements.instances) {
+    for (CLinkNode* node = unclassified ? Circuit().objectList.head : nullptr; node; node = node->next) {
+        CCirRecord* element = ObjectOfNode(node);
+        if (!IsActive(*this, element) || !IsInstance(element))
+            continue;
         for (size_t pin = 0; pin < element->pins.size(); ++pin) {
             const int entry = PinNodeEntry(element, static_cast<int>(pin));
             if (entry < 0 || nodes.entries[static_cast<size_t>(entry)].nodeClass != kNodeUnclassified)
                 continue;
             const int32_t old = oldNumbers[static_cast<size_t>(entry)];
-            if (old >= 0 && static_cast<size_t>(old) < groups.entries.size()) {
-                for (const int32_t other : groups.entries[static_cast<size_t>(old)])
+            if (old >= 0 && static_cast<size_t>(old) < groups.Count()) {
+                for (const int32_t other : groups.Of(static_cast<size_t>(old)))
                     joinGround(static_cast<size_t>(other));
                 continue;
             }

@@ -44,16 +44,6 @@ public:
     std::vector<std::vector<CUse>> uses;   // indexed by node number
 };
 
-// For every node number, the node-table entries that carry it.
-class CNodeGroups {
-public:
-    // The highest node number of the run's node table plus one.
-    static int CountNumbers(const CThread& run);
-    // 1 on success, 0 when memory runs out.
-    int Build(const CThread& run);
-    std::vector<std::vector<int32_t>> entries;   // indexed by node number
-};
-
 // What an interface instance takes from the digital part's I/O model at the part's I/O level.
 struct CInterfaceModel {
     std::string atod;        // interface subcircuit of an A-to-D node (ATODn)

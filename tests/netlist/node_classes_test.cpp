@@ -6,6 +6,7 @@
 #include "../support/recording_presenter.h"
 #include "models/model_types.h"
 #include "netlist/line_dispatch.h"
+#include "netlist/node_groups.h"
 #include "netlist/node_lookup.h"
 #include "netlist/run_object.h"
 #include "netlist/subckt_lookup.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -328,3 +330,56 @@ TEST(InterfaceModels, TheDigitalPartsUioModelNamesTheInterfaceAndItsSupply)
 }
 
 } // namespace
+
+TEST_F(NodeClassesTest, InstancePinsOnNodesNoDeviceTouchesJoinGround)
+{
+    // X1's second pin is on a node of its own: no device pin gives it a class.
+    Read({"R1 A 0 1K", "X1 A LOOSE SUB"});
+    ASSERT_EQ(run.RemapDigitalNodes(), kStatusOk) << FirstMessage();
+    const int loose = run.nodes.FindName("LOOSE");
+    const int a = run.nodes.FindName("A");
+    ASSERT_GE(loose, 0);
+    ASSERT_GE(a, 0);
+    EXPECT_EQ(run.nodes.entries[static_cast<size_t>(loose)].nodeClass, kNodeAnalog);
+    EXPECT_EQ(run.nodes.entries[static_cast<size_t>(loose)].number, 0);
+    EXPECT_EQ(run.nodes.entries[static_cast<size_t>(a)].number, 1);
+    EXPECT_EQ(run.analogNodeTotal, 1);
+
+    // Without the call the node keeps no class.
+    for (CCirRecord* instance : Instances())
+        instance->disabled = 1;
+    for (size_t i = 0; i < run.nodes.entries.size(); ++i)
+        run.nodes.entries[i].nodeClass = kNodeUnclassified;
+    run.nodes.entries[static_cast<size_t>(loose)].number = 2;
+    run.nodes.entries[static_cast<size_t>(a)].number = 1;
+    ASSERT_EQ(run.RemapDigitalNodes(), kStatusOk) << FirstMessage();
+    EXPECT_EQ(run.nodes.entries[static_cast<size_t>(loose)].nodeClass, kNodeUnclassified);
+}
+
+TEST(NodeGroups, ListTheEntriesOfEveryNumberInTableOrderInOneArray)
+{
+    CThread run;
+    ASSERT_EQ(run.InitLevels(), kStatusOk);
+    int entry = -1;
+    for (const char* name : {"A", "B", "C", "D"}) {
+        std::string text = name;
+        ASSERT_EQ(run.AddNode(nullptr, text.data(), &entry, 1, -1, 0, 0, 0), kStatusOk);
+    }
+    // Numbers 2 and 3 have no entry, number 1 two; entry 4 has no number.
+    const int numbers[] = {0, 1, 4, 1, -1};
+    ASSERT_EQ(run.nodes.count, 5);
+    for (size_t i = 0; i < std::size(numbers); ++i)
+        run.nodes.entries[i].number = numbers[i];
+    CNodeGroups groups;
+    ASSERT_EQ(groups.Build(run), 1);
+    ASSERT_EQ(groups.Count(), 5u);
+    const std::vector<std::vector<int32_t>> expected = {{0}, {1, 3}, {}, {}, {2}};
+    for (size_t number = 0; number < expected.size(); ++number) {
+        const CNodeGroups::CList of = groups.Of(number);
+        EXPECT_EQ(std::vector<int32_t>(of.begin(), of.end()), expected[number]) << number;
+        // The lists follow one another: no list has room of its own.
+        if (number > 0) {
+            EXPECT_EQ(groups.Of(number - 1).end(), of.begin()) << number;
+        }
+    }
+}
