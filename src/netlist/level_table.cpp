@@ -304,8 +304,6 @@ int CThread::EnsureLevels(int highest)
     } catch (const std::bad_alloc&) {
         return kStatusOutOfMemory;
     }
-    if (EnsureDefineLevels(*this, highest + 1) != 0)
-        return kStatusOutOfMemory;
     highestLevel = highest;
     // Only the new entries: a deep hierarchy adds its levels one by one.
     SyncLevelNames(std::min(kept, count));
@@ -342,8 +340,6 @@ int CThread::InitLevels()
     circuit.kind = documentKind == 1 ? kLevelKindMacro : kLevelKindSubckt;
     circuit.runSection = origin.runSection;
     circuit.page = 0;
-    circuit.objects = origin.objects;
-    circuit.texts = origin.texts;
     SyncLevelNames();
     return 0;
 }
