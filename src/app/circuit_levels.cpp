@@ -168,14 +168,14 @@ bool GetShownLevel(const CCTDoc& circuit, int level, CShownLevel* shown)
 CLevelAccess AskLevelPassword(CCTDoc& circuit, int level)
 {
     CNetLevel* record = InstanceLevel(circuit, level);
-    if (!record || record->password.Get().empty())
+    if (!record || record->rare.Get().password.empty())
         return CLevelAccess::kGranted;
     std::string typed;
     const int answer = GetPresenter().PromptPassword(FileNameOf(record->sourceFile), &typed);
     if (answer == 2)
         return CLevelAccess::kCancelled;
-    if (answer == 1 && typed == DescrambleProtectionKey(record->password.Get())) {
-        record->password = {};
+    if (answer == 1 && typed == DescrambleProtectionKey(record->rare.Get().password)) {
+        record->rare.Edit().password.clear();
         return CLevelAccess::kGranted;
     }
     // Nobody could be asked (answer 0) or the answer was wrong: the level stays closed.

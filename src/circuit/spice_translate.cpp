@@ -1792,8 +1792,8 @@ int CSpiceTranslator::WriteLibrarySubckt(int level, int column)
         return kStatusOk;
     }
     std::string text;
-    if (net->keptText)
-        text = *net->keptText;
+    if (const std::shared_ptr<const std::string>& kept = net->rare.Get().keptText)
+        text = *kept;
     else {
         std::ifstream in(SourceFileName(net->sourceFile), std::ios::binary);
         std::ostringstream buffer;

@@ -2,21 +2,17 @@
 
 #include <string>
 
-class CCirObject;
-class CCirText;
 class CThread;
 
 // What the owning circuit document tells the level table: the circuit's names, its kind and the
 // section the run uses. The circuit subsystem installs the routine that answers; without one, level 1
-// gets an empty name and path, run section 0 and no object lists.
+// gets an empty name and path and run section 0.
 struct CLevelOrigin {
     std::string documentPath;      // the circuit's path (its source-file entry)
     std::string documentTitle;     // the file title: level 1's name is the part before its first '.'
     std::string includeFileName;   // the circuit's include-file name (level 0's source file)
     int runSection = 0;            // CThread::GetRunSection of the run
     bool pcbTranslation = false;   // the document writes a printed-circuit-board netlist
-    CCirObject* objects = nullptr; // heads of the circuit's object and grid-text lists
-    CCirText* texts = nullptr;
 };
 using LevelOriginRoutine = bool (*)(const CThread& run, CLevelOrigin& out);
 // Installs the routine (null removes it).

@@ -54,7 +54,7 @@ struct CThread::CLevelRepeats {
     std::unordered_map<int64_t, std::vector<int32_t>> macroDepths;
     // The subcircuit levels of each upper-case name, in the order they were opened (rising levels).
     CTable levelsByName;
-    std::vector<int> pending;   // FillChain's levels still to fill, kept for the next check
+    std::vector<int> pending;   // the levels FillChain or ChainJumps has still to fill, kept for the next check
 
     // The entry of the name (any case) in the table, made when missing. The entry asked for last is
     // kept with its name: a hierarchy opens the calls of one name one after another, so most calls
@@ -304,8 +304,6 @@ int CThread::EnsureLevels(int highest)
     } catch (const std::bad_alloc&) {
         return kStatusOutOfMemory;
     }
-    if (EnsureDefineLevels(*this, highest + 1) != 0)
-        return kStatusOutOfMemory;
     highestLevel = highest;
     // Only the new entries: a deep hierarchy adds its levels one by one.
     SyncLevelNames(std::min(kept, count));
@@ -342,8 +340,6 @@ int CThread::InitLevels()
     circuit.kind = documentKind == 1 ? kLevelKindMacro : kLevelKindSubckt;
     circuit.runSection = origin.runSection;
     circuit.page = 0;
-    circuit.objects = origin.objects;
-    circuit.texts = origin.texts;
     SyncLevelNames();
     return 0;
 }
@@ -439,10 +435,10 @@ std::vector<int32_t>& DepthsOf(CThread::CLevelRepeats& repeats, const CNetLevel&
                                          : repeats.Entry(repeats.depths, repeats.lastDepths, level.name);
 }
 
-// Fills the chain fields of the level and of the levels out from it that lack them. A subcircuit
-// level of 2 or more, and a macro level of 1 or more, is entered in repeats at its depth. False when
-// a chain does not lead outwards (an instance on its own level or deeper): the caller walks it as it
-// stands.
+// Fills the chain's parents and depths of the level and of the levels out from it that lack them
+// (their jumps are left for ChainJumps: most checks walk no chain). A subcircuit level of 2 or more,
+// and a macro level of 1 or more, is entered in repeats at its depth. False when a chain does not
+// lead outwards (an instance on its own level or deeper): the caller walks it as it stands.
 bool FillChain(CThread& run, int level, CThread::CLevelRepeats& repeats, std::vector<int32_t>** ownDepths)
 {
     *ownDepths = nullptr;
@@ -463,18 +459,8 @@ bool FillChain(CThread& run, int level, CThread::CLevelRepeats& repeats, std::ve
     }
     for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
         CNetLevel& net = *run.GetNetLevel(*it);
-        if (net.chainParent < 0) {
-            net.chainDepth = 0;
-            net.chainJump = *it;
-        } else {
-            const CNetLevel& parent = *run.GetNetLevel(net.chainParent);
-            const CNetLevel& jump = *run.GetNetLevel(parent.chainJump);
-            const CNetLevel& jump2 = *run.GetNetLevel(jump.chainJump);
-            net.chainDepth = parent.chainDepth + 1;
-            net.chainJump = parent.chainDepth - jump.chainDepth == jump.chainDepth - jump2.chainDepth
-                                ? jump.chainJump
-                                : net.chainParent;
-        }
+        net.chainDepth = net.chainParent < 0 ? 0 : run.GetNetLevel(net.chainParent)->chainDepth + 1;
+        net.chainJump = -1;
         if ((*it >= 2 && net.kind == kLevelKindSubckt) || (*it >= 1 && net.kind == kLevelKindMacro)) {
             std::vector<int32_t>& depths = DepthsOf(repeats, net);
             if (std::find(depths.begin(), depths.end(), net.chainDepth) == depths.end())
@@ -486,7 +472,30 @@ bool FillChain(CThread& run, int level, CThread::CLevelRepeats& repeats, std::ve
     return true;
 }
 
-// The level out from level (its chain filled) at that depth.
+// Fills the jumps of the level (its chain filled) and of the levels out from it that lack theirs: a
+// level's jump is its parent, or a level out from its parent's jump, so that a walk out to any depth
+// takes steps about as many as the depth's binary digits. A level's jump is known only where the
+// jumps of all the levels out from it are.
+void ChainJumps(CThread& run, int level, std::vector<int>& pending)
+{
+    pending.clear();
+    for (int at = level; at >= 0 && run.GetNetLevel(at)->chainJump < 0; at = run.GetNetLevel(at)->chainParent)
+        pending.push_back(at);
+    for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
+        CNetLevel& net = *run.GetNetLevel(*it);
+        if (net.chainParent < 0) {
+            net.chainJump = *it;
+            continue;
+        }
+        const CNetLevel& parent = *run.GetNetLevel(net.chainParent);
+        const CNetLevel& jump = *run.GetNetLevel(parent.chainJump);
+        const CNetLevel& jump2 = *run.GetNetLevel(jump.chainJump);
+        net.chainJump = parent.chainDepth - jump.chainDepth == jump.chainDepth - jump2.chainDepth ? jump.chainJump
+                                                                                                  : net.chainParent;
+    }
+}
+
+// The level out from level (its chain and jumps filled) at that depth.
 int ChainLevelAt(const CThread& run, int level, int depth)
 {
     for (const CNetLevel* net = run.GetNetLevel(level); net->chainDepth > depth; net = run.GetNetLevel(level))
@@ -555,9 +564,14 @@ int CThread::CheckMacroRecursion(int level)
                 // the level's own depth lies beyond its parent's and is passed over.
                 const std::vector<int32_t>& depths = ownDepths ? *ownDepths : DepthsOf(*levelRepeats, *added);
                 const int parent = GetNetLevel(level)->chainParent;
+                bool jumpsFilled = false;
                 for (const int32_t depth : depths) {
                     if (parent < 0 || depth > GetNetLevel(parent)->chainDepth)
                         continue;
+                    if (!jumpsFilled) {
+                        ChainJumps(*this, parent, levelRepeats->pending);
+                        jumpsFilled = true;
+                    }
                     const int at = ChainLevelAt(*this, parent, depth);
                     if (RepeatsLevel(*GetNetLevel(at), at, *added)) {
                         WaitDialog(this, 0, "PNE", documentWindow, added->instance, kMsgRecursiveMacro,
@@ -571,7 +585,7 @@ int CThread::CheckMacroRecursion(int level)
             // The walk below needs no memory; the levels are entered again by the next check.
             levelRepeats.reset();
             for (CNetLevel& entry : levelTable)
-                entry.chainDepth = -1;
+                entry.chainDepth = entry.chainJump = -1;
         }
     }
     // Only the chain of enclosing instances counts: two instances side by side are no recursion.

@@ -16,7 +16,6 @@
 #include <vector>
 
 class CCirObject;
-class CCirText;
 class CThread;
 
 // What a level holds: schematic content of a macro, or netlist text of a subcircuit.
@@ -88,11 +87,21 @@ private:
     uint32_t count_ = 0;
 };
 
+// What few levels hold, apart from the record (CNetLevel::rare): made for a level that needs it,
+// so that the level of a plain subcircuit call carries none of it.
+struct CNetLevelRare {
+    std::shared_ptr<const std::string> keptText;   // the subcircuit reader's text for the level, shared
+    std::string password;                          // a protected macro file's (scrambled); app/circuit_levels.h asks it
+    std::vector<std::string> localSubcircuits;     // definitions inside the level's definition
+};
+
 // One level. Records are plain values; the table keeps each where it was made (CLevelTable below),
 // so that a hierarchy of many levels grows it without moving the records already made.
 struct CNetLevel {
-    int32_t kind = 0;                    // kLevelKindMacro or kLevelKindSubckt; 0 in a fresh record
     int32_t sourceFile = 0;              // index in the source-file table (SourceFileIndex); -1 once freed
+    // The file index the search of a subcircuit level's definition started from (-1: none), so that
+    // later instances of the same subcircuit reuse the place where its definition was found.
+    int32_t searchedFile = -1;
     std::string name;                    // circuit title, macro base name or subcircuit name
     CLevelScope scope;                   // "'GLOBAL'" for level 0, empty for level 1
     CCirObject* instance = nullptr;      // the macro or subcircuit element; null for levels 0 and 1
@@ -104,27 +113,24 @@ struct CNetLevel {
     int32_t definitionEnd = 0;           // source position after .ENDS, minus 1
     int32_t subcktLine = 0;              // line number of the .SUBCKT statement
     int32_t nestingCount = 0;            // .SUBCKT nesting depth of the definition
-    CCirObject* objects = nullptr;       // first circuit element of the level (level 1: the circuit's list)
-    CCirText* texts = nullptr;           // first grid text of the level (level 1: the circuit's list)
     int32_t pinEntries[4] = {};          // the first pins' entries of its .SUBCKT line (pinEntryCount), while
     uint64_t pinEntriesStamp = 0;        // CNodeTable::reindexed stays this
-    std::shared_ptr<const std::string> keptText;   // the subcircuit reader's text for the level, shared
     std::shared_ptr<const struct CHeldDefinition> heldDefinition;   // its held text, if any (held_texts.h)
     // The chain of enclosing instances for the recursion check (level_table.cpp): the level holding the
     // instance, the levels out to the chain's end, a level further out; -1 until asked.
     int32_t chainParent = -1, chainDepth = -1, chainJump = -1;
+    // The scope and its '.' as the node table hashes the level's names (ScopedNodeName): worked out
+    // for a scope of scopeKeyLength characters; -1 until then and after SyncLevelNames (SetLevelScope
+    // goes on from the outer scope's hash where that is known).
+    mutable int32_t scopeKeyLength = -1;
+    mutable namefold::CUpperHasher scopeHash;
+    int8_t kind = 0;                     // kLevelKindMacro or kLevelKindSubckt; 0 in a fresh record
     // Pin entries noted; the call left OPTIONAL: pins open (1), none (0), -1 unbound; library statements
     // done (1); a macro's text pages hold .IF blocks (instances may differ); protected text (both set).
     int8_t pinEntryCount = 0, optionalPinsOpen = -1, librariesDone = 0, conditionalPages = 0, protectedMarks[2] = {};
-    // The scope and its '.' as the node table hashes the level's names (ScopedNodeName): worked out
-    // for a scope of scopeKeyLength characters; -1 until then and after SyncLevelNames (SetLevelScope
-    // goes on from the outer scope's hash where that is known). Packed beside the small fields.
-    mutable bool scopePrintable = false;
-    mutable int32_t scopeKeyLength = -1;
-    mutable namefold::CUpperHasher scopeHash;
+    mutable bool scopePrintable = false;   // the scope's characters are all printable (scopeHash)
 
-    CCompactValue<std::string> password;   // a protected macro file's (scrambled); app/circuit_levels.h asks it
-    CCompactValue<std::vector<std::string>> localSubcircuits;   // definitions inside the level's definition
+    CCompactValue<CNetLevelRare> rare;   // none for a plain subcircuit call
     void Free();   // releases what the record owns; the source file becomes -1
 };
 
@@ -159,9 +165,6 @@ private:
     std::vector<std::unique_ptr<CNetLevel[]>> blocks_;
     size_t size_ = 0;
 };
-
-// The define table keeps a symbol array per level and grows with the level table: 0, or 15002.
-int EnsureDefineLevels(CThread& run, int levelCount);
 
 // The scope of the level as name patterns and menus show it (empty for level 1 and outside the table).
 std::string_view LevelScope(const CThread& run, int level);

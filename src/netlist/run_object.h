@@ -483,8 +483,8 @@ public:
     const CNetLevel* GetNetLevel(int l) const { return l >= 0 && l <= highestLevel ? &levelTable[size_t(l)] : nullptr; }
     // Makes level 0 (the global scope) and level 1 (the circuit). 0 or 15002.
     int InitLevels();
-    // Grows the table (and the run section's define table) so that level highest exists and makes
-    // it the highest level; new records are empty. 0 or 15002.
+    // Grows the table so that level highest exists and makes it the highest level; new records are
+    // empty (the define table grows only to the levels that get symbols). 0 or 15002.
     int EnsureLevels(int highest);
     // Sets the scope (the instance's level's scope, '.', the instance's part name) and the name of a
     // new level. Returns 0.
@@ -1338,9 +1338,6 @@ public:
     // every node-name text's name with its net's number (the text's node becomes its entry); the
     // level's components' pins then hold the entries of their nets. 0 or 15002.
     int NameSchematicNodes(int level);
-    // The file index the search of each subcircuit level started from (-1: none), so that later
-    // instances of the same subcircuit reuse the place where its definition was found.
-    std::vector<int32_t> subcktSearchFiles;
     // ---- end: Macro and subcircuit expansion ----
     // ---- Node lookups, initial conditions and node classes ----
     // Node lookups on the node table (nodes). A name's last part "0" is ground; "$G_" names are

@@ -1028,16 +1028,18 @@ int CThread::processmacro(CCirRecord* instance, int allowInternal)
                 // A section of a protected macro's file is as protected as the macro.
                 if (parent) {
                     levelTable[static_cast<size_t>(level)].sourceFile = parent->sourceFile;
-                    levelTable[static_cast<size_t>(level)].password = parent->password;
+                    const std::string& password = parent->rare.Get().password;
+                    if (!password.empty() || !levelTable[static_cast<size_t>(level)].rare.Get().password.empty())
+                        levelTable[static_cast<size_t>(level)].rare.Edit().password = password;
                 }
             }
         }
         auto openDocument = [&](const std::string& file) -> CThread* {
             int openStatus = kStatusOk;
-            std::string password = levelTable[static_cast<size_t>(level)].password.Get();
+            std::string password = levelTable[static_cast<size_t>(level)].rare.Get().password;
             CThread* opened = g_opener ? g_opener(file, &openStatus, &password) : nullptr;
-            if (!password.empty() || !levelTable[static_cast<size_t>(level)].password.Get().empty())
-                levelTable[static_cast<size_t>(level)].password.Edit() = password;
+            if (!password.empty() || !levelTable[static_cast<size_t>(level)].rare.Get().password.empty())
+                levelTable[static_cast<size_t>(level)].rare.Edit().password = password;
             if (!opened)
                 status = openStatus != kStatusOk ? openStatus : kStatusFileNotFound;
             return opened;
@@ -1158,8 +1160,6 @@ int CThread::processmacro(CCirRecord* instance, int allowInternal)
             if (object->disabled || (object->flags & kObjectHidden) ||
                 !source.IsPageInUse(object->page))
                 copy->disabled = 1;
-            if (!levelTable[static_cast<size_t>(level)].objects)
-                levelTable[static_cast<size_t>(level)].objects = copy;
         }
         for (CCirText* text : texts) {
             CCirText* copy = CreateText();
@@ -1169,8 +1169,6 @@ int CThread::processmacro(CCirRecord* instance, int allowInternal)
             copy->level = level;
             if (!source.IsPageInUse(text->page))
                 copy->disabled = 1;
-            if (!levelTable[static_cast<size_t>(level)].texts)
-                levelTable[static_cast<size_t>(level)].texts = copy;
         }
 
         step = 8;

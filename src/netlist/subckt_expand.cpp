@@ -35,6 +35,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <strings.h>
@@ -91,9 +92,10 @@ struct DefinitionSource {
     int32_t line = 0;                           // its line, counted from 1
     std::shared_ptr<const std::string> text;    // a library's text of the definition (starts at position)
     int targetNesting = 1;                      // the .SUBCKT nesting of the wanted line
-    // The held file text and its kept lines, as an earlier instance's level had them: the file is
-    // not looked up by name (file stays empty).
-    std::shared_ptr<const CHeldDefinition> held;
+    // The held file text and its kept lines, as an earlier instance's level has them (the level's
+    // own, which stays while this level is read): the file is not looked up by name (file stays
+    // empty).
+    const std::shared_ptr<const CHeldDefinition>* held = nullptr;
 };
 
 // Frees the owned line and closes every text source when the reading ends, also by an exception.
@@ -104,8 +106,10 @@ struct ReadingScope {
     std::shared_ptr<const std::string> heldText;   // a held file text being read
     int heldDialect = 0;                            // its dialect
     // The lines an earlier reading of the same definition from the held text delivered: taken
-    // instead of reading the text again. Otherwise the lines of this reading, while it may be kept.
-    std::shared_ptr<const CDefinitionLines> keptLines;
+    // instead of reading the text again; those of an earlier level's held definition, or ownLines.
+    // Otherwise the lines of this reading, while it may be kept.
+    const CDefinitionLines* keptLines = nullptr;
+    std::shared_ptr<const CDefinitionLines> ownLines;   // kept lines looked up by name
     CDefinitionLines readLines;
     bool keepingLines = false;
     explicit ReadingScope(CThread& r) : run(r), savedLevel(r.currentLevel) {}
@@ -187,12 +191,6 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
     const int level = highestLevel + 1;
     if (const int rc = EnsureLevels(level))
         return rc;
-    try {
-        if (subcktSearchFiles.size() <= static_cast<size_t>(level))
-            subcktSearchFiles.resize(static_cast<size_t>(level) + 1, -1);
-    } catch (const std::bad_alloc&) {
-        return kStatusOutOfMemory;
-    }
     GetNetLevel(level)->instance = instance;
     SyncLevelNames(static_cast<size_t>(level), static_cast<size_t>(level) + 1);
     for (auto [attribute, letter] : {std::pair{kAttrParams, 'P'}, std::pair{kAttrOptional, 'O'}, std::pair{kAttrText, 'T'}})
@@ -234,21 +232,21 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
     const std::vector<int32_t>* levelsOfName = NoteSubcktLevel(*this, level);
     if (entry->name != name)
         levelsOfName = nullptr;
-    subcktSearchFiles[static_cast<size_t>(level)] = searchedFile;
+    entry->searchedFile = searchedFile;
 
     // A place already known: a definition nested in the enclosing one, or one an earlier instance
     // of the same subcircuit found from the same file.
     DefinitionSource source;
     bool known = false;
     if (outer >= 2 && enclosing) {
-        for (const std::string& local : enclosing->localSubcircuits.Get()) {
+        for (const std::string& local : enclosing->rare.Get().localSubcircuits) {
             if (strcasecmp(local.c_str(), name.c_str()) != 0)
                 continue;
             source.file = SourceFileName(enclosing->sourceFile);
             source.fileIndex = enclosing->sourceFile;
             source.position = enclosing->definitionStart;
             source.line = enclosing->subcktLine;
-            source.text = enclosing->keptText;
+            source.text = enclosing->rare.Get().keptText;
             source.targetNesting = 2;
             entry->nestingCount = enclosing->nestingCount + 1;
             known = true;
@@ -267,15 +265,15 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
             const CNetLevel* other = GetNetLevel(earlier);
             if (!other || other->kind != kLevelKindSubckt || other->nestingCount > 1 ||
                 other->runSection != entry->runSection || other->definitionStart < 0 ||
-                subcktSearchFiles[static_cast<size_t>(earlier)] != searchedFile ||
+                other->searchedFile != searchedFile ||
                 strcasecmp(other->name.c_str(), name.c_str()) != 0 || other->subcktLine <= 0)
                 continue;
             source.fileIndex = other->sourceFile;
             source.position = other->definitionStart;
             source.line = other->subcktLine;
-            source.text = other->keptText;
+            source.text = other->rare.Get().keptText;
             if (!source.text && other->heldDefinition) {
-                source.held = other->heldDefinition;
+                source.held = &other->heldDefinition;
             } else {
                 source.file = SourceFileName(other->sourceFile);
             }
@@ -342,20 +340,27 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
     includeStack.CloseAll();
     if (source.text) {
         includeStack.OpenText(*source.text, 0, 0, -1, kDialectNone).memOffset = source.position;
-        entry->keptText = source.text;
-    } else if (CHeldSourceText held = source.held ? CHeldSourceText{source.held->text, source.held->spiceType}
-                                                  : FindHeldSourceText(*this, source.file);
-               held.text) {
-        scope.heldText = held.text;
-        scope.heldDialect = held.spiceType;
-        includeStack.OpenText(*held.text, 0, 0, -1, held.spiceType).Seek(source.position);
         try {
-            const bool sameStart = source.held && source.held->start == source.position;
-            scope.keptLines = sameStart && source.held->lines ? source.held->lines
-                                                              : FindDefinitionLines(*this, held.text.get(), source.position,
-                                                                                    source.targetNesting, name);
+            entry->rare.Edit().keptText = source.text;
         } catch (const std::bad_alloc&) {
             return kStatusOutOfMemory;
+        }
+    } else if (CHeldSourceText held = source.held ? CHeldSourceText{(*source.held)->text, (*source.held)->spiceType}
+                                                  : FindHeldSourceText(*this, source.file);
+               held.text) {
+        scope.heldText = std::move(held.text);
+        scope.heldDialect = held.spiceType;
+        includeStack.OpenText(*scope.heldText, 0, 0, -1, held.spiceType).Seek(source.position);
+        const CHeldDefinition* earlier = source.held ? source.held->get() : nullptr;
+        if (earlier && earlier->start == source.position && earlier->lines) {
+            scope.keptLines = earlier->lines.get();
+        } else {
+            try {
+                scope.ownLines = FindDefinitionLines(*this, scope.heldText.get(), source.position, source.targetNesting, name);
+            } catch (const std::bad_alloc&) {
+                return kStatusOutOfMemory;
+            }
+            scope.keptLines = scope.ownLines.get();
         }
     } else {
         if (PushIncludeFile(source.file.c_str()) != kStatusOk)
@@ -369,10 +374,14 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
     first->lineNumber = source.line > 0 ? source.line - 1 : 0;
     entry->sourceFile = first->sourceIndex;
 
-    // The definition's blocks are decided by this instance's parameters and the definitions above it.
-    CIfStack blocks(1, this, 0, currentSection);
-    blocks.level = level;
-    blocks.definitionBlocks = CIfStack::CDefinitionBlocks::kOfOneDefinition;
+    // The definition's blocks are decided by this instance's parameters and the definitions above it;
+    // kept lines hold none, and are taken without a reader.
+    std::optional<CIfStack> blocks;
+    if (!scope.keptLines) {
+        blocks.emplace(1, this, 0, currentSection);
+        blocks->level = level;
+        blocks->definitionBlocks = CIfStack::CDefinitionBlocks::kOfOneDefinition;
+    }
     int nesting = 0;
     int wantedDepth = 0;   // the nesting of the wanted definition's lines, 0 until it was found
     int subcktLineFile = -1;   // the source-file index of the wanted .SUBCKT line
@@ -406,7 +415,7 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
             } else {
                 if (scope.keepingLines && (reading != first || (reading->ownedText1 && *reading->ownedText1)))
                     scope.keepingLines = false;
-                const int rc = ReadSourceLine(reading, &scope.line, &blocks);
+                const int rc = ReadSourceLine(reading, &scope.line, &*blocks);
                 if (rc == kStatusEndOfInput)
                     continue;
                 if (rc != kStatusOk)
@@ -448,7 +457,7 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
                 ++nesting;
                 if (wantedDepth && nesting == wantedDepth + 1) {
                     try {
-                        GetNetLevel(level)->localSubcircuits.Edit().push_back(SecondWord(text));
+                        GetNetLevel(level)->rare.Edit().localSubcircuits.push_back(SecondWord(text));
                     } catch (const std::bad_alloc&) {
                         return kStatusOutOfMemory;
                     }
@@ -528,23 +537,26 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
         KeepDefinitionLines(*this, scope.heldText.get(), source.position, source.targetNesting, name,
                             std::move(scope.readLines));
         try {
-            scope.keptLines = FindDefinitionLines(*this, scope.heldText.get(), source.position, source.targetNesting, name);
+            scope.ownLines = FindDefinitionLines(*this, scope.heldText.get(), source.position, source.targetNesting, name);
         } catch (const std::bad_alloc&) {
-            scope.keptLines.reset();   // the next instance looks the lines up by name
+            scope.ownLines.reset();   // the next instance looks the lines up by name
         }
+        scope.keptLines = scope.ownLines.get();
     }
     if (subcktLineHeld) {
         // What a later instance found through this level takes without a look-up: the record of the
         // level it was found through when the reading was the same, else one of its own.
         entry = GetNetLevel(level);
-        const std::shared_ptr<const CHeldDefinition>& earlier = source.held;
+        // Lines taken from the earlier level's record are that record's, and it is then the same;
+        // otherwise the lines are those looked up by name (or none).
+        const CHeldDefinition* earlier = source.held ? source.held->get() : nullptr;
         if (earlier && earlier->text == scope.heldText && earlier->spiceType == scope.heldDialect &&
-            earlier->start == source.position && earlier->lines == scope.keptLines) {
-            entry->heldDefinition = earlier;
+            earlier->start == source.position && earlier->lines.get() == scope.keptLines) {
+            entry->heldDefinition = *source.held;
         } else {
             try {
                 entry->heldDefinition = std::make_shared<const CHeldDefinition>(
-                    CHeldDefinition{scope.heldText, scope.heldDialect, source.position, scope.keptLines});
+                    CHeldDefinition{scope.heldText, scope.heldDialect, source.position, scope.ownLines});
             } catch (const std::bad_alloc&) {
                 entry->heldDefinition.reset();   // the next instance looks the file up by name
             }

@@ -527,7 +527,7 @@ TEST_F(InfoListing, SymbolsShowParenthesesWhereTheSubstitutionMarkedThem)
     run->MeasureLibName(measurePath);
     CDefineTable* table = run->RunDefineTable();
     ASSERT_NE(table, nullptr);
-    ASSERT_GE(table->LevelCount(), 2);
+    ASSERT_TRUE(table->ReserveLevels(1));   // the table takes levels as they get symbols
     // A symbol written in the measurement library, one of the global include file, and a function
     // that shadows a built-in name.
     table->levels[0].Edit().push_back(Symbol("MEASPAR", "\x02X+1\x01*2", kDefineKindParam, 0,
@@ -574,7 +574,7 @@ TEST_F(InfoListing, MacroLevelsShowPassedValuesAndInterfaceInstances)
     macro.contentRun = run;
     CDefineTable* table = run->RunDefineTable();
     ASSERT_NE(table, nullptr);
-    ASSERT_GE(table->LevelCount(), 4);
+    ASSERT_TRUE(table->ReserveLevels(3));
     table->levels[3].Edit().push_back(Symbol("P1", "10", kDefineKindPassed, 3, macro.sourceFile));
 
     run->ListCircuitInfo(kStatusOk);

@@ -150,14 +150,14 @@ TEST_F(LevelTableTest, NestedScopesShareTheirOuterTextAndReadTheirOwn)
     EXPECT_EQ(run.levelTable[10].scope, deep + ".xb.XF");
 }
 
-// A hierarchy has a scope per call: the scope takes 16 bytes in its level record (the record 256),
+// A hierarchy has a scope per call: the scope takes 16 bytes in its level record (the record 216),
 // and a short scope's text its characters and a count of references in one block. Copies share the
 // text and read it after the scope they were copied from took another; a scope extended from itself
 // keeps its old text up to the new part.
 TEST(LevelScope, TakesSixteenBytesAndReadsItsOwnText)
 {
     static_assert(sizeof(CLevelScope) <= 16);
-    static_assert(sizeof(CNetLevel) <= 256);
+    static_assert(sizeof(CNetLevel) <= 216);
     CLevelScope empty;
     EXPECT_TRUE(empty.empty());
     EXPECT_EQ(empty.view(), "");
@@ -346,22 +346,22 @@ TEST_F(LevelTableTest, EnsureLevelsGrowsWithEmptyRecordsAndFreeLevelsEmptiesTheT
 TEST_F(LevelTableTest, PasswordsAndNestedDefinitionsStayWithTheirLevelUntilFreed)
 {
     CNetLevel& macro = run.levelTable[2];
-    EXPECT_TRUE(macro.password.Get().empty());
-    EXPECT_TRUE(macro.localSubcircuits.Get().empty());
-    macro.password.Edit() = "scrambled";
-    macro.localSubcircuits.Edit().push_back("INNER");
-    macro.localSubcircuits.Edit().push_back("OTHER");
-    EXPECT_EQ(macro.password.Get(), "scrambled");
-    EXPECT_EQ(macro.localSubcircuits.Get(), (std::vector<std::string>{"INNER", "OTHER"}));
-    EXPECT_TRUE(run.levelTable[3].password.Get().empty());   // another level has neither
-    EXPECT_TRUE(run.levelTable[3].localSubcircuits.Get().empty());
-    run.levelTable[3].password = macro.password;
-    macro.password.Edit() = "changed";
-    EXPECT_EQ(run.levelTable[3].password.Get(), "scrambled");
+    EXPECT_TRUE(macro.rare.Get().password.empty());
+    EXPECT_TRUE(macro.rare.Get().localSubcircuits.empty());
+    macro.rare.Edit().password = "scrambled";
+    macro.rare.Edit().localSubcircuits.push_back("INNER");
+    macro.rare.Edit().localSubcircuits.push_back("OTHER");
+    EXPECT_EQ(macro.rare.Get().password, "scrambled");
+    EXPECT_EQ(macro.rare.Get().localSubcircuits, (std::vector<std::string>{"INNER", "OTHER"}));
+    EXPECT_TRUE(run.levelTable[3].rare.Get().password.empty());   // another level has neither
+    EXPECT_TRUE(run.levelTable[3].rare.Get().localSubcircuits.empty());
+    run.levelTable[3].rare = macro.rare;
+    macro.rare.Edit().password = "changed";
+    EXPECT_EQ(run.levelTable[3].rare.Get().password, "scrambled");
 
     macro.Free();
-    EXPECT_TRUE(macro.password.Get().empty());
-    EXPECT_TRUE(macro.localSubcircuits.Get().empty());
+    EXPECT_TRUE(macro.rare.Get().password.empty());
+    EXPECT_TRUE(macro.rare.Get().localSubcircuits.empty());
     EXPECT_EQ(macro.sourceFile, -1);
 }
 

@@ -14,6 +14,7 @@
 #include "run/component_expand.h"
 #include "netlist/define_table.h"
 #include "netlist/held_texts.h"
+#include "netlist/level_table.h"
 #include "netlist/line_dispatch.h"
 #include "netlist/run_object.h"
 #include "support/source_files.h"
@@ -292,7 +293,7 @@ TEST_F(SubcktExpansion, InstancesOfOneDefinitionReadItFromTheSamePlace)
     EXPECT_EQ(run->levelTable[2].definitionStart, run->levelTable[3].definitionStart);
     EXPECT_EQ(run->levelTable[2].subcktLine, 4);
     EXPECT_EQ(run->levelTable[3].subcktLine, 4);
-    EXPECT_EQ(run->levelTable[2].localSubcircuits.Get(), std::vector<std::string>{"INNER"});
+    EXPECT_EQ(run->levelTable[2].rare.Get().localSubcircuits, std::vector<std::string>{"INNER"});
     EXPECT_EQ(run->levelTable[4].subcktLine, 6);
     EXPECT_EQ(run->levelTable[5].subcktLine, 6);
     ASSERT_NE(Element("R1", 4), nullptr);
@@ -304,6 +305,44 @@ TEST_F(SubcktExpansion, InstancesOfOneDefinitionReadItFromTheSamePlace)
               kStatusAlreadyReported);
     ASSERT_FALSE(env.presenter.boxes.empty());
     EXPECT_EQ(env.presenter.boxes.back().text.substr(0, 24), "Can't find subckt INNER.");
+}
+
+// What a plain call leaves empty is held apart from its level's record: the levels of OUTER, whose
+// definition holds INNER's, have that apart; the levels of INNER, called plainly, have nothing
+// apart, and each level keeps the file the search of its definition started from.
+TEST_F(SubcktExpansion, PlainCallsHoldNothingApartFromTheirLevelRecord)
+{
+    ASSERT_EQ(ReadAndExpand(ReadWholeFile(ONDRIX_TEST_DATA "/local_subckt.cir")), kStatusOk) << Messages();
+    ASSERT_EQ(run->highestLevel, 5);
+    const CCompactValue<CNetLevelRare> none;
+    for (const int level : {2, 3})
+        EXPECT_NE(&run->levelTable[static_cast<size_t>(level)].rare.Get(), &none.Get()) << level;
+    for (const int level : {4, 5})
+        EXPECT_EQ(&run->levelTable[static_cast<size_t>(level)].rare.Get(), &none.Get()) << level;
+    const int circuitFile = run->levelTable[1].sourceFile;
+    EXPECT_GE(circuitFile, 0);
+    for (const int level : {2, 3, 4, 5})
+        EXPECT_EQ(run->levelTable[static_cast<size_t>(level)].searchedFile, circuitFile) << level;
+}
+
+// The define table holds records only as far as the deepest level with symbols: the calls inside
+// TOP pass none and take none, and their levels have no record of their own.
+TEST_F(SubcktExpansion, LevelsWithoutSymbolsTakeNoRecordsOfTheDefineTable)
+{
+    ASSERT_EQ(ReadAndExpand("tree\nX1 IN 0 TOP PARAMS: R=7\n.SUBCKT TOP P Q PARAMS: R=1\nR0 P Q {R}\nX1 P Q LEAF\n"
+                            "X2 P Q LEAF\n.ENDS\n.SUBCKT LEAF P Q\nR1 P Q 1K\nX1 P Q TIP\n.ENDS\n"
+                            ".SUBCKT TIP P Q\nR2 P Q 2K\n.ENDS\n.END\n"),
+              kStatusOk)
+        << Messages();
+    ASSERT_EQ(run->highestLevel, 6);
+    const CDefineTable* table = run->RunDefineTable();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->LevelCount(), 3);
+    EXPECT_GE(table->FindSymbolAtLevel(2, "R"), 0);
+    for (int level = 3; level <= run->highestLevel; ++level)
+        EXPECT_EQ(table->FindSymbolAtLevel(level, "R"), -1) << level;
+    ASSERT_NE(Element("R2", 6), nullptr);
+    EXPECT_EQ(run->nodes.PinName(Element("R2", 6)->pins[0]), "X1.X2.X1.P");
 }
 
 TEST_F(SubcktExpansion, FaultsOfAnInstanceNameTheInstanceAndThePlace)

@@ -256,7 +256,8 @@ TEST_F(SectionReadingTest, ResolvingAMacroLevelSurvivesItsFileGrowingTheLevel)
     run.levelTable[2].kind = kLevelKindMacro;
     run.levelTable[2].runSection = 0;
     run.levelTable[2].sourceFile = SourceFileIndex((dir / "amp.mac").c_str());
-    CDefineTable& table = run.defineTables[0];
+    // The run's own table, as the program takes it (its run then loads the macro file's symbols).
+    CDefineTable& table = *run.GetDefineTable(0);
     ASSERT_TRUE(table.ReserveLevels(2));
     CSourceOrigin origin;
     origin.Set(2, 2, nullptr, 1, 0, -1);
