@@ -50,7 +50,7 @@ int LevelPinEntry(const CThread& run, int level, const char* name)
                 return index;
             continue;
         }
-        const std::string& entry = node.text;
+        const std::string_view entry = node.text.view();
         if (entry.size() == scope.size() + 1 + length && entry[scope.size()] == '.' &&
             namefold::SameUpper(entry.data() + scope.size() + 1, name, length))
             return index;
@@ -94,7 +94,7 @@ bool EntryNamed(const CNodeEntry& entry, std::string_view name)
 {
     if (!entry.scope)
         return entry.text.size() == name.size() && namefold::SameUpper(entry.text.data(), name.data(), name.size());
-    return entry.NameLength() == name.size() && SamePieces({ScopeOf(entry), ".", entry.text}, {name});
+    return entry.NameLength() == name.size() && SamePieces({ScopeOf(entry), ".", entry.text.view()}, {name});
 }
 
 } // namespace
@@ -110,7 +110,7 @@ std::string CNodeEntry::Name() const
     whole.append(ScopeOf(*this));
     namefold::FoldUpper(whole.data(), whole.size());
     whole += '.';
-    whole += text;
+    whole += text.view();
     return whole;
 }
 
@@ -200,12 +200,11 @@ struct CNodeTable::CNameIndex {
                 if (name.scope && name.scopeLength == scope.size() &&
                     (name.scope == scope.data() || namefold::SameUpper(name.scope, scope.data(), scope.size())))
                     return namefold::SameUpper(node.text.data(), name.name, name.nameLength);
-                return SamePieces({scope, ".", node.text},
+                return SamePieces({scope, ".", node.text.view()},
                                   {name.scope ? std::string_view(name.scope, name.scopeLength) : std::string_view(),
                                    name.scope ? "." : "", std::string_view(name.name, name.nameLength)});
             }
-            const std::string& entry = node.text;
-            const char* at = entry.data();
+            const char* at = node.text.data();
             if (name.scope) {
                 if (!namefold::SameUpper(at, name.scope, name.scopeLength) || at[name.scopeLength] != '.')
                     return false;
@@ -393,13 +392,13 @@ bool CNodeTable::InAlphabet(const std::string& name) { return namefold::AllPrint
 namespace {
 
 // A whole name as the index takes it in its pieces.
-CScopedNodeName WholeName(const std::string& name)
+CScopedNodeName WholeName(std::string_view name)
 {
     CScopedNodeName whole;
-    whole.name = name.c_str();
+    whole.name = name.data();
     whole.nameLength = name.size();
-    whole.hash = namefold::UpperHash(name);
-    whole.printable = CNodeTable::InAlphabet(name);
+    whole.hash = namefold::UpperHash(name.data(), name.size());
+    whole.printable = namefold::AllPrintable(name.data(), name.size());
     if (const size_t dot = name.rfind('.'); dot != std::string::npos) {
         whole.hasPrefix = true;
         whole.prefixHash = namefold::UpperHash(name.data(), dot + 1);
@@ -409,7 +408,7 @@ CScopedNodeName WholeName(const std::string& name)
 
 } // namespace
 
-void CNodeTable::IndexName(const std::string& name, int index)
+void CNodeTable::IndexName(std::string_view name, int index)
 {
     if (index < 0 || static_cast<size_t>(index) >= entries.size() || !EntryNamed(entries[static_cast<size_t>(index)], name))
         return;
@@ -432,11 +431,11 @@ void CNodeTable::IndexEntry(int index, const CScopedNodeName& name)
     index_->MakeRoom();
     CNameIndex::CSlot* slot = index_->ProbeWith(entries, hash, [&](const CNodeEntry& other) {
         if (!entry.scope)
-            return EntryNamed(other, entry.text);
+            return EntryNamed(other, entry.text.view());
         if (other.scope)
             return other.scopeLength == entry.scopeLength && other.text.size() == entry.text.size() &&
-                   SamePieces({ScopeOf(other), ".", other.text}, {ScopeOf(entry), ".", entry.text});
-        return EntryNamed(entry, other.text);
+                   SamePieces({ScopeOf(other), ".", other.text.view()}, {ScopeOf(entry), ".", entry.text.view()});
+        return EntryNamed(entry, other.text.view());
     });
     if (slot->index >= 0) {
         slot->index = index;
@@ -694,29 +693,28 @@ int CThread::AddNode(CCirObject* element, char* name, int* outIndex, int level, 
         entry.nodeClass = -1;
         if (global) {
             entry.SetName(UpperCopy(plainName));
-            nodes.IndexName(entry.text, index);
+            nodes.IndexName(entry.text.view(), index);
         } else {
             // Written once at its exact length, upper-cased, and indexed by the hash of its pieces; a
             // name inside a call keeps its own part and shares the level's scope text (the pins of
             // a deep hierarchy's calls would otherwise hold names as long as it is deep, two a call).
             const CNetLevel* net = scoped.scope && level >= 2 ? GetNetLevel(level) : nullptr;
-            std::string& written = entry.text;
-            written.clear();
             if (net && net->scope.Block() && net->scope.view().data() == scoped.scope) {
                 nodes.KeepScopeText(net->scope.Block());
                 entry.scope = net->scope.Block();
                 entry.scopeLength = static_cast<uint32_t>(scoped.scopeLength);
+                entry.text = std::string_view(scoped.name, scoped.nameLength);
+            } else if (scoped.scope) {
+                std::string whole;
+                whole.reserve(scoped.Length());
+                whole.append(scoped.scope, scoped.scopeLength);
+                whole += '.';
+                whole.append(scoped.name, scoped.nameLength);
+                entry.SetName(whole);
             } else {
-                entry.scope = nullptr;
-                entry.scopeLength = 0;
-                written.reserve(scoped.Length());
-                if (scoped.scope) {
-                    written.append(scoped.scope, scoped.scopeLength);
-                    written += '.';
-                }
+                entry.SetName(std::string_view(scoped.name, scoped.nameLength));
             }
-            written.append(scoped.name, scoped.nameLength);
-            namefold::FoldUpper(written.data(), written.size());
+            namefold::FoldUpper(entry.text.data(), entry.text.size());
             if (knownNew)
                 nodes.IndexNewEntry(index, scoped);
             else if (lookedUp)
