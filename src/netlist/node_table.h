@@ -80,7 +80,9 @@ public:
     void IndexEntry(int index, const CScopedNodeName& name);
     void IndexAbsentEntry(int index, const CScopedNodeName& name);
     void IndexNewEntry(int index, const CScopedNodeName& name);
-    bool MayHoldPrefix(size_t prefixHash) const;   // false: no indexed name is the prefix and a name without '.'
+    // Whether no name was made of a call's scope and a name without '.' (node_table.cpp; std::bad_alloc), until EndNewNames.
+    bool NewCallScope(int parentLevel, const CScopeBlock* parentBlock, std::string_view parentScope, int level, const CScopeBlock* block, std::string_view scope, size_t prefixHash);
+    void EndNewNames();
     size_t PendingCount() const;                   // the new names not yet in the index
     // Makes entries up to index exist, the room growing in steps (GrowthStep); false: out of memory.
     bool Reserve(int index, int firstStep);

@@ -459,6 +459,75 @@ TEST_F(SubcktTest, PinsOfAScopeWithNamesAreLookedUpAndIndexedAgain)
     }
 }
 
+// A scope two calls deep made a second time: under an outer level undone and made again, and as the
+// scope of a call whose part name holds a '.' (X1.X2 at the circuit, before or after X2 inside X1).
+// Its pins are looked up and indexed as the newer entries, whether the earlier ones are pending or
+// indexed, and a scope of a part not made before is still new.
+TEST_F(SubcktTest, PinsOfADeeperScopeMadeBeforeAreLookedUpAndIndexedAgain)
+{
+    enum class Made { kUnderARedoneLevel, kDottedPartFirst, kDottedPartLast };
+    for (const Made made : {Made::kUnderARedoneLevel, Made::kDottedPartFirst, Made::kDottedPartLast}) {
+        SCOPED_TRACE(static_cast<int>(made));
+        CThread run;
+        run.defineTables.resize(1);
+        ASSERT_EQ(run.InitLevels(), kStatusOk);
+        const auto call = [&](const char* line) {
+            EXPECT_EQ(run.AddSubcktCall(line), kStatusOk) << line;
+            return ObjectOfNode(run.Circuit().objectList.tail);
+        };
+        const auto expand = [&](CCirRecord* instance) {
+            const int level = run.highestLevel + 1;
+            ASSERT_EQ(run.EnsureLevels(level), kStatusOk);
+            run.levelTable[static_cast<size_t>(level)].kind = kLevelKindSubckt;
+            run.SetLevelScope(level, "AMP", instance);
+            ASSERT_EQ(run.subcktTokens.Tokenize(".SUBCKT AMP IN OUT", kTokenWords), kStatusOk);
+            ASSERT_EQ(run.BindSubcktHeader(instance, "amp.lib"), kStatusOk);
+            run.currentLevel = level;
+        };
+        // X1 at the circuit, X2 inside it: the scope X1.X2, its pins bound to A and C.
+        const auto twoDeep = [&](const char* x1Line) {
+            run.currentLevel = 1;
+            expand(call(x1Line));
+            CCirRecord* inner = call("X2 IN C AMP");
+            EXPECT_EQ(inner->level, run.highestLevel);
+            expand(inner);
+            return inner;
+        };
+        CCirRecord* second = nullptr;
+        if (made == Made::kUnderARedoneLevel) {
+            twoDeep("X1 A 0 AMP");
+            ASSERT_EQ(run.EnsureLevels(1), kStatusOk);
+            second = twoDeep("X1 B 0 AMP");
+        } else if (made == Made::kDottedPartFirst) {
+            expand(call("X1.X2 D C AMP"));
+            second = twoDeep("X1 B 0 AMP");
+        } else {
+            twoDeep("X1 A 0 AMP");
+            run.currentLevel = 1;
+            second = call("X1.X2 B C AMP");
+            expand(second);
+        }
+        EXPECT_EQ(run.levelTable[static_cast<size_t>(run.highestLevel)].scope, "X1.X2");
+        int named = 0, last = -1;
+        for (int i = 0; i < run.nodes.count; ++i)
+            if (run.nodes.entries[static_cast<size_t>(i)].NameIs("X1.X2.IN"))
+                ++named, last = i;
+        EXPECT_EQ(named, 2);
+        EXPECT_EQ(run.nodes.FindName("X1.X2.IN"), last);
+        EXPECT_EQ(run.nodes.entries[static_cast<size_t>(last)].number, ElementPinNode(run, *second, 0));
+        EXPECT_NE(ElementPinNode(run, *second, 0), -1);
+
+        // A call of another part inside the level made last is new: its pins wait for a look-up.
+        run.currentLevel = run.highestLevel;
+        CCirRecord* third = call("X3 IN OUT AMP");
+        const size_t pending = run.nodes.PendingCount();
+        expand(third);
+        EXPECT_EQ(run.nodes.PendingCount(), pending + 2);
+        EXPECT_EQ(run.nodes.entries[static_cast<size_t>(run.nodes.FindName("X1.X2.X3.IN"))].number,
+                  run.nodes.entries[static_cast<size_t>(last)].number);
+    }
+}
+
 // ---- Finding definitions ----
 
 TEST_F(SubcktTest, ADefinitionIsFoundInTheCircuitAndInItsIncludeFiles)
