@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <initializer_list>
 #include <cstring>
-#include <deque>
 #include <strings.h>
 #include <new>
 #include <unordered_map>
@@ -263,16 +262,18 @@ struct CNodeTable::CNameIndex {
     int32_t unnotedFrom = -1;
     int32_t trackedLevel = 0;   // the level whose pins are not noted while BindSubcktHeader enters them
 
-    // A record of a scope that holds no name but its calls' (netlist/subckt_binding.cpp) for the level
-    // that stands for it: the hashes of the part names of the calls proved new inside it, so that a
-    // call of such a part again (two calls of one part name, a level undone and made again) is not.
+    // A record of a scope proved new (NewCallScope) for the level that stands for it: the parts of the
+    // calls proved new inside it, each by the hash of the scope it makes, so that a call of such a
+    // part again (two calls of one part name, a level undone and made again) is not.
     // Kept by level number, made in the order the levels are, and read a level later, one after
     // another as a hierarchy expands.
     struct CScopeRecord {
         const CScopeBlock* block = nullptr;   // the scope text it answers for (held by the table)
         uint32_t parts[2] = {};               // 0: no part
     };
-    std::deque<CScopeRecord> records;                                      // by level number
+    // By level number, in chunks that never move (zeroed: no record).
+    static constexpr size_t kRecordShift = 12, kRecordChunk = size_t{1} << kRecordShift;
+    std::vector<std::vector<CScopeRecord>> records;
     std::unordered_map<int32_t, std::unordered_set<uint32_t>> moreParts;   // a level's parts beyond the two
 
     static uint32_t PartKey(size_t hash)
@@ -280,7 +281,7 @@ struct CNodeTable::CNameIndex {
         const uint32_t key = static_cast<uint32_t>(hash) ^ static_cast<uint32_t>(static_cast<uint64_t>(hash) >> 32);
         return key ? key : 1;
     }
-    // Whether a call of the part (its key) was proved new inside the record's scope (a key two parts
+    // Whether a call of the part (its key) was proved new inside the record's scope (a key two scopes
     // share answers yes: the call is then asked about as any other).
     bool HoldsPart(const CScopeRecord& record, int32_t level, uint32_t key) const
     {
@@ -301,14 +302,22 @@ struct CNodeTable::CNameIndex {
             }
         moreParts[level].insert(key);
     }
-    // A new record for the level (std::bad_alloc when memory runs out, none made).
-    void MakeRecord(int32_t level, const CScopeBlock* block)
+    // The record of the level; null where none was made there.
+    CScopeRecord* RecordAt(int32_t level)
     {
-        if (records.size() <= static_cast<size_t>(level))
-            records.resize(static_cast<size_t>(level) + 1);
-        if (records[static_cast<size_t>(level)].parts[1])
+        const size_t chunk = static_cast<size_t>(level) >> kRecordShift;
+        return chunk < records.size() ? &records[chunk][static_cast<size_t>(level) & (kRecordChunk - 1)] : nullptr;
+    }
+    // A new record for the level (std::bad_alloc when memory runs out, none made).
+    CScopeRecord& MakeRecord(int32_t level, const CScopeBlock* block)
+    {
+        while (records.size() <= (static_cast<size_t>(level) >> kRecordShift))
+            records.emplace_back(kRecordChunk);
+        CScopeRecord& record = *RecordAt(level);
+        if (record.parts[1])
             moreParts.erase(level);
-        records[static_cast<size_t>(level)] = {block, {}};
+        record = {block, {}};
+        return record;
     }
     // Notes the prefixes of the entries in pieces of a short scope made since unnotedFrom (those of
     // other names among them were noted as they were indexed). std::bad_alloc when memory runs out:
@@ -604,16 +613,14 @@ bool CNodeTable::NewCallScope(int parentLevel, const CScopeBlock* parentBlock, s
                         scope.size() > partAt &&
                         (partAt == 0 || (scope[parentScope.size()] == '.' && scope.compare(0, parentScope.size(), parentScope) == 0)) &&
                         scope.find('.', partAt) == std::string_view::npos;
-    CNameIndex::CScopeRecord* record = nullptr;
-    if (shaped) {
-        // The circuit's level has its record from the start (the scopes are noted until Clear).
-        if (parentLevel == 1 && index.records.size() < 2)
-            index.records.resize(2);
-        if (static_cast<size_t>(parentLevel) < index.records.size() &&
-            (parentLevel == 1 || index.records[static_cast<size_t>(parentLevel)].block == parentBlock))
-            record = &index.records[static_cast<size_t>(parentLevel)];
-    }
-    const uint32_t key = record ? CNameIndex::PartKey(namefold::UpperHash(scope.data() + partAt, scope.size() - partAt)) : 0;
+    CNameIndex::CScopeRecord* record = shaped ? index.RecordAt(parentLevel) : nullptr;
+    // The circuit's level has its record from the first call (its calls are noted until Clear).
+    if (shaped && parentLevel == 1 && !record)
+        record = &index.MakeRecord(1, nullptr);
+    if (record && parentLevel != 1 && record->block != parentBlock)
+        record = nullptr;
+    // The part is told by the hash of the scope it makes inside the enclosing one.
+    const uint32_t key = CNameIndex::PartKey(prefixHash);
     if (record && !index.HoldsPart(*record, parentLevel, key)) {
         if (index.HoldsNotedPrefix(prefixHash))
             return false;

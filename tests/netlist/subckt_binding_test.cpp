@@ -410,6 +410,18 @@ TEST_F(SubcktTest, PinsOfANewScopeAreIndexedByTheFirstLookUp)
     EXPECT_EQ(Node("X3.IN"), -1);
 }
 
+// Opens a level of the run for the call and binds it to the line ".SUBCKT AMP IN OUT", as the
+// expansion does.
+void ExpandAmp(CThread& run, CCirRecord* call)
+{
+    const int level = run.highestLevel + 1;
+    ASSERT_EQ(run.EnsureLevels(level), kStatusOk);
+    run.levelTable[static_cast<size_t>(level)].kind = kLevelKindSubckt;
+    run.SetLevelScope(level, "AMP", call);
+    ASSERT_EQ(run.subcktTokens.Tokenize(".SUBCKT AMP IN OUT", kTokenWords), kStatusOk);
+    ASSERT_EQ(run.BindSubcktHeader(call, "amp.lib"), kStatusOk);
+}
+
 // A scope that names were made of before looks its pins up and indexes them as the newer entries:
 // a level undone and made again, two calls of one part name, the circuit's own name X1.IN.
 TEST_F(SubcktTest, PinsOfAScopeWithNamesAreLookedUpAndIndexedAgain)
@@ -422,14 +434,7 @@ TEST_F(SubcktTest, PinsOfAScopeWithNamesAreLookedUpAndIndexedAgain)
         ASSERT_EQ(run.InitLevels(), kStatusOk);
         ASSERT_EQ(run.AddSubcktCall("X1 A 0 AMP"), kStatusOk);
         CCirRecord* first = ObjectOfNode(run.Circuit().objectList.head);
-        const auto expand = [&](CCirRecord* call) {
-            const int level = run.highestLevel + 1;
-            ASSERT_EQ(run.EnsureLevels(level), kStatusOk);
-            run.levelTable[static_cast<size_t>(level)].kind = kLevelKindSubckt;
-            run.SetLevelScope(level, "AMP", call);
-            ASSERT_EQ(run.subcktTokens.Tokenize(".SUBCKT AMP IN OUT", kTokenWords), kStatusOk);
-            ASSERT_EQ(run.BindSubcktHeader(call, "amp.lib"), kStatusOk);
-        };
+        const auto expand = [&](CCirRecord* call) { ExpandAmp(run, call); };
         CCirRecord* second = first;
         if (before == Before::kCircuitName) {
             std::string name = "X1.IN";
@@ -475,14 +480,10 @@ TEST_F(SubcktTest, PinsOfADeeperScopeMadeBeforeAreLookedUpAndIndexedAgain)
             EXPECT_EQ(run.AddSubcktCall(line), kStatusOk) << line;
             return ObjectOfNode(run.Circuit().objectList.tail);
         };
+        // The lines read next stand in the level made last.
         const auto expand = [&](CCirRecord* instance) {
-            const int level = run.highestLevel + 1;
-            ASSERT_EQ(run.EnsureLevels(level), kStatusOk);
-            run.levelTable[static_cast<size_t>(level)].kind = kLevelKindSubckt;
-            run.SetLevelScope(level, "AMP", instance);
-            ASSERT_EQ(run.subcktTokens.Tokenize(".SUBCKT AMP IN OUT", kTokenWords), kStatusOk);
-            ASSERT_EQ(run.BindSubcktHeader(instance, "amp.lib"), kStatusOk);
-            run.currentLevel = level;
+            ExpandAmp(run, instance);
+            run.currentLevel = run.highestLevel;
         };
         // X1 at the circuit, X2 inside it: the scope X1.X2, its pins bound to A and C.
         const auto twoDeep = [&](const char* x1Line) {
