@@ -697,7 +697,7 @@ CScopedNodeName ScopedNodeName(const CThread& run, const char* name, int level)
         hasher = entry->scopeHash;
         printable = entry->scopePrintable;
     }
-    // The name up to its last '.' (CNodeTable::MayHoldPrefix): the scope and its '.' for a name
+    // The name up to its last '.' (CNodeTable::NewCallScope): the scope and its '.' for a name
     // without one.
     if (const size_t dot = std::string_view(out.name, out.nameLength).rfind('.'); dot != std::string_view::npos) {
         namefold::CUpperHasher prefix = hasher;

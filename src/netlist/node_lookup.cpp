@@ -69,7 +69,7 @@ int CThread::FindNodeIndex(const char* name, int level, int nodeClass) const
     for (int i = 0; i < nodes.count; ++i) {
         const CNodeEntry& entry = nodes.entries[static_cast<size_t>(i)];
         if (ClassMatches(entry, nodeClass) && entry.NameLength() == key.size() &&
-            strcasecmp(entry.NameText(spare).c_str(), key.c_str()) == 0)
+            strncasecmp(entry.NameText(spare).data(), key.c_str(), key.size()) == 0)
             return i;
     }
     return -1;

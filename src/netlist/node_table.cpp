@@ -19,6 +19,7 @@
 #include <strings.h>
 #include <new>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -50,7 +51,7 @@ int LevelPinEntry(const CThread& run, int level, const char* name)
                 return index;
             continue;
         }
-        const std::string& entry = node.text;
+        const std::string_view entry = node.text.view();
         if (entry.size() == scope.size() + 1 + length && entry[scope.size()] == '.' &&
             namefold::SameUpper(entry.data() + scope.size() + 1, name, length))
             return index;
@@ -94,7 +95,7 @@ bool EntryNamed(const CNodeEntry& entry, std::string_view name)
 {
     if (!entry.scope)
         return entry.text.size() == name.size() && namefold::SameUpper(entry.text.data(), name.data(), name.size());
-    return entry.NameLength() == name.size() && SamePieces({ScopeOf(entry), ".", entry.text}, {name});
+    return entry.NameLength() == name.size() && SamePieces({ScopeOf(entry), ".", entry.text.view()}, {name});
 }
 
 } // namespace
@@ -110,7 +111,7 @@ std::string CNodeEntry::Name() const
     whole.append(ScopeOf(*this));
     namefold::FoldUpper(whole.data(), whole.size());
     whole += '.';
-    whole += text;
+    whole += text.view();
     return whole;
 }
 
@@ -200,12 +201,11 @@ struct CNodeTable::CNameIndex {
                 if (name.scope && name.scopeLength == scope.size() &&
                     (name.scope == scope.data() || namefold::SameUpper(name.scope, scope.data(), scope.size())))
                     return namefold::SameUpper(node.text.data(), name.name, name.nameLength);
-                return SamePieces({scope, ".", node.text},
+                return SamePieces({scope, ".", node.text.view()},
                                   {name.scope ? std::string_view(name.scope, name.scopeLength) : std::string_view(),
                                    name.scope ? "." : "", std::string_view(name.name, name.nameLength)});
             }
-            const std::string& entry = node.text;
-            const char* at = entry.data();
+            const char* at = node.text.data();
             if (name.scope) {
                 if (!namefold::SameUpper(at, name.scope, name.scopeLength) || at[name.scopeLength] != '.')
                     return false;
@@ -226,13 +226,26 @@ struct CNodeTable::CNameIndex {
                 return &slot;
         }
     }
-    // Names known to be new (IndexNewEntry), not yet in the slots, as runs of entries [first, end)
-    // and the names' hashes in their order (a name's hash is not worked out again from a scope as
-    // long as a chain is deep): a deep hierarchy's pins are most of its names, one run after
-    // another, and a run seldom looks them up by name. Each is a name with a '.' (a scope's): a
-    // name without one is looked up and indexed without them.
+    // Names known to be new (IndexNewEntry), not yet in the slots, as runs of entries [first, end):
+    // a deep hierarchy's pins are most of its names, one run after another, and a run seldom looks
+    // them up by name. Each is a name with a '.' (a scope's): a name without one is looked up and
+    // indexed without them. The hashes of the names whose scope is a long one's text (a chain's) are
+    // kept in their order, as their scope is not hashed again as long as the chain is deep; a name of
+    // a short scope (every tree's) is hashed again from its entry as it is taken in.
     std::vector<std::pair<int32_t, int32_t>> pending;
     std::vector<uint64_t> pendingHashes;
+    size_t pendingCount = 0;
+
+    static bool HashedAgain(const CNodeEntry& entry) { return entry.scope && !entry.scope->grows; }
+    // The hash of the entry's name, as namefold::UpperHash of the whole.
+    static uint64_t HashOf(const CNodeEntry& entry)
+    {
+        namefold::CUpperHasher hasher;
+        hasher.Feed(ScopeChars(entry.scope), entry.scopeLength);
+        hasher.Feed(".", 1);
+        hasher.Feed(entry.text.data(), entry.text.size());
+        return hasher.Finish();
+    }
     // The prefixes of the names indexed and pending (their hash up to their last '.'; two prefixes
     // of one hash only answer "may hold" where the answer could be no): an open-addressed set, 0 for
     // an empty place (a hash of 0 is kept as 1), at most three quarters full. A key of fewer bits
@@ -242,10 +255,98 @@ struct CNodeTable::CNameIndex {
     size_t prefixCount = 0;
     uint64_t lastPrefix = 0;   // the prefix noted last: a level's names come one after another
 
-    static uint64_t PrefixKey(uint64_t hash) { return hash ? hash : 1; }
-    bool HoldsPrefix(uint64_t hash) const
+    // The prefixes of the pins of calls that their enclosing scope's record proved new (NewCallScope)
+    // are not noted in the set as they are entered: a deep hierarchy has one a call, and each would
+    // be a cache miss in a set of millions. They go into the set, from the entries made since
+    // unnotedFrom (-1: none), before it answers any other question (FlushUnnoted).
+    int32_t unnotedFrom = -1;
+    int32_t trackedLevel = 0;   // the level whose pins are not noted while BindSubcktHeader enters them
+
+    // A record of a scope proved new (NewCallScope) for the level that stands for it: the parts of the
+    // calls proved new inside it, each by the hash of the scope it makes, so that a call of such a
+    // part again (two calls of one part name, a level undone and made again) is not.
+    // Kept by level number, made in the order the levels are, and read a level later, one after
+    // another as a hierarchy expands.
+    struct CScopeRecord {
+        const CScopeBlock* block = nullptr;   // the scope text it answers for (held by the table)
+        uint32_t parts[2] = {};               // 0: no part
+    };
+    // By level number, in chunks that never move (zeroed: no record).
+    static constexpr size_t kRecordShift = 12, kRecordChunk = size_t{1} << kRecordShift;
+    std::vector<std::vector<CScopeRecord>> records;
+    std::unordered_map<int32_t, std::unordered_set<uint32_t>> moreParts;   // a level's parts beyond the two
+
+    static uint32_t PartKey(size_t hash)
     {
-        if (prefixes.empty())
+        const uint32_t key = static_cast<uint32_t>(hash) ^ static_cast<uint32_t>(static_cast<uint64_t>(hash) >> 32);
+        return key ? key : 1;
+    }
+    // Whether a call of the part (its key) was proved new inside the record's scope (a key two scopes
+    // share answers yes: the call is then asked about as any other).
+    bool HoldsPart(const CScopeRecord& record, int32_t level, uint32_t key) const
+    {
+        if (record.parts[0] == key || record.parts[1] == key)
+            return true;
+        if (!record.parts[1])
+            return false;
+        const auto more = moreParts.find(level);
+        return more != moreParts.end() && more->second.count(key) > 0;
+    }
+    // std::bad_alloc when memory runs out: the part is not noted.
+    void NotePart(CScopeRecord& record, int32_t level, uint32_t key)
+    {
+        for (uint32_t& part : record.parts)
+            if (!part) {
+                part = key;
+                return;
+            }
+        moreParts[level].insert(key);
+    }
+    // The record of the level; null where none was made there.
+    CScopeRecord* RecordAt(int32_t level)
+    {
+        const size_t chunk = static_cast<size_t>(level) >> kRecordShift;
+        return chunk < records.size() ? &records[chunk][static_cast<size_t>(level) & (kRecordChunk - 1)] : nullptr;
+    }
+    // A new record for the level (std::bad_alloc when memory runs out, none made).
+    CScopeRecord& MakeRecord(int32_t level, const CScopeBlock* block)
+    {
+        while (records.size() <= (static_cast<size_t>(level) >> kRecordShift))
+            records.emplace_back(kRecordChunk);
+        CScopeRecord& record = *RecordAt(level);
+        if (record.parts[1])
+            moreParts.erase(level);
+        record = {block, {}};
+        return record;
+    }
+    // Notes the prefixes of the entries in pieces of a short scope made since unnotedFrom (those of
+    // other names among them were noted as they were indexed). std::bad_alloc when memory runs out:
+    // the prefixes not yet put in stay to be.
+    void FlushUnnoted(const CNodeEntries& entries, int32_t count)
+    {
+        if (unnotedFrom < 0)
+            return;
+        const CScopeBlock* last = nullptr;
+        uint32_t lastLength = 0;
+        for (; unnotedFrom < count; ++unnotedFrom) {
+            const CNodeEntry& entry = entries[static_cast<size_t>(unnotedFrom)];
+            if (!HashedAgain(entry) || (entry.scope == last && entry.scopeLength == lastLength))
+                continue;
+            namefold::CUpperHasher hasher;
+            hasher.Feed(ScopeChars(entry.scope), entry.scopeLength);
+            hasher.Feed(".", 1);
+            NotePrefix(hasher.Finish());
+            last = entry.scope;
+            lastLength = entry.scopeLength;
+        }
+        unnotedFrom = -1;
+    }
+
+    static uint64_t PrefixKey(uint64_t hash) { return hash ? hash : 1; }
+    // Whether the set holds the prefix; the unnoted ones left out.
+    bool HoldsNotedPrefix(uint64_t hash) const
+    {
+        if (prefixCount == 0)
             return false;
         const uint64_t key = PrefixKey(hash);
         const size_t mask = prefixes.size() - 1;
@@ -287,42 +388,50 @@ struct CNodeTable::CNameIndex {
     // Takes the pending names into the slots, all at once (std::bad_alloc when memory runs out,
     // nothing changed). They are known to be new and to differ from each other: each goes into
     // the first free slot of its probe, as a name indexed after a look-up that missed.
-    void TakePending()
+    void TakePending(const CNodeEntries& entries)
     {
         if (pending.empty())
             return;
-        MakeRoom(pendingHashes.size());
+        MakeRoom(pendingCount);
         const size_t mask = slots.size() - 1;
-        const uint64_t* hash = pendingHashes.data();
+        const uint64_t* kept = pendingHashes.data();
         for (const auto& [first, end] : pending) {
-            for (int32_t index = first; index < end; ++index, ++hash) {
-                size_t at = *hash & mask;
+            for (int32_t index = first; index < end; ++index) {
+                const CNodeEntry& entry = entries[static_cast<size_t>(index)];
+                const uint64_t hash = HashedAgain(entry) ? HashOf(entry) : *kept++;
+                size_t at = hash & mask;
                 while (slots[at].index >= 0)
                     at = (at + 1) & mask;
-                slots[at] = {*hash, index};
+                slots[at] = {hash, index};
             }
         }
-        used += pendingHashes.size();
+        used += pendingCount;
         ClearPending();
     }
-    // std::bad_alloc when memory runs out: the name is not noted.
-    void NotePending(int index, uint64_t hash)
+    // The entry is written (its name hashes to hash). std::bad_alloc when memory runs out: the name is
+    // not noted.
+    void NotePending(int index, const CNodeEntry& entry, uint64_t hash)
     {
-        pendingHashes.push_back(hash);
+        const bool keep = !HashedAgain(entry);
+        if (keep)
+            pendingHashes.push_back(hash);
         try {
             if (!pending.empty() && pending.back().second == index)
                 ++pending.back().second;
             else
                 pending.emplace_back(index, index + 1);
         } catch (const std::bad_alloc&) {
-            pendingHashes.pop_back();
+            if (keep)
+                pendingHashes.pop_back();
             throw;
         }
+        ++pendingCount;
     }
     void ClearPending()
     {
         std::vector<std::pair<int32_t, int32_t>>().swap(pending);
         std::vector<uint64_t>().swap(pendingHashes);
+        pendingCount = 0;
     }
     void Clear()
     {
@@ -333,6 +442,10 @@ struct CNodeTable::CNameIndex {
         prefixes.clear();
         prefixCount = 0;
         lastPrefix = 0;
+        unnotedFrom = -1;
+        trackedLevel = 0;
+        records.clear();
+        moreParts.clear();
     }
 
     // Room for extra more slots (std::bad_alloc when memory runs out, the index unchanged).
@@ -393,13 +506,13 @@ bool CNodeTable::InAlphabet(const std::string& name) { return namefold::AllPrint
 namespace {
 
 // A whole name as the index takes it in its pieces.
-CScopedNodeName WholeName(const std::string& name)
+CScopedNodeName WholeName(std::string_view name)
 {
     CScopedNodeName whole;
-    whole.name = name.c_str();
+    whole.name = name.data();
     whole.nameLength = name.size();
-    whole.hash = namefold::UpperHash(name);
-    whole.printable = CNodeTable::InAlphabet(name);
+    whole.hash = namefold::UpperHash(name.data(), name.size());
+    whole.printable = namefold::AllPrintable(name.data(), name.size());
     if (const size_t dot = name.rfind('.'); dot != std::string::npos) {
         whole.hasPrefix = true;
         whole.prefixHash = namefold::UpperHash(name.data(), dot + 1);
@@ -409,7 +522,7 @@ CScopedNodeName WholeName(const std::string& name)
 
 } // namespace
 
-void CNodeTable::IndexName(const std::string& name, int index)
+void CNodeTable::IndexName(std::string_view name, int index)
 {
     if (index < 0 || static_cast<size_t>(index) >= entries.size() || !EntryNamed(entries[static_cast<size_t>(index)], name))
         return;
@@ -422,7 +535,7 @@ void CNodeTable::IndexEntry(int index, const CScopedNodeName& name)
         return;
     // A name without '.' is none of the pending ones, which it would index again.
     if (name.hasPrefix) {
-        index_->TakePending();
+        index_->TakePending(entries);
         index_->NotePrefix(name.prefixHash);
     }
     const size_t hash = name.hash;
@@ -432,11 +545,11 @@ void CNodeTable::IndexEntry(int index, const CScopedNodeName& name)
     index_->MakeRoom();
     CNameIndex::CSlot* slot = index_->ProbeWith(entries, hash, [&](const CNodeEntry& other) {
         if (!entry.scope)
-            return EntryNamed(other, entry.text);
+            return EntryNamed(other, entry.text.view());
         if (other.scope)
             return other.scopeLength == entry.scopeLength && other.text.size() == entry.text.size() &&
-                   SamePieces({ScopeOf(other), ".", other.text}, {ScopeOf(entry), ".", entry.text});
-        return EntryNamed(entry, other.text);
+                   SamePieces({ScopeOf(other), ".", other.text.view()}, {ScopeOf(entry), ".", entry.text.view()});
+        return EntryNamed(entry, other.text.view());
     });
     if (slot->index >= 0) {
         slot->index = index;
@@ -452,7 +565,7 @@ void CNodeTable::IndexAbsentEntry(int index, const CScopedNodeName& name)
     if (index < 0 || static_cast<size_t>(index) >= entries.size() || !name.printable)
         return;
     if (name.hasPrefix) {
-        index_->TakePending();
+        index_->TakePending(entries);
         index_->NotePrefix(name.prefixHash);
     }
     index_->MakeRoom();
@@ -473,16 +586,64 @@ void CNodeTable::IndexNewEntry(int index, const CScopedNodeName& name)
         return;
     if (!name.hasPrefix)   // the pending names all hold a '.'
         return IndexAbsentEntry(index, name);
-    index_->NotePrefix(name.prefixHash);
-    index_->NotePending(index, name.hash);
+    // A pin of a call proved new by its enclosing scope's record, in the pieces of its scope, has
+    // its prefix noted only when the set is asked (FlushUnnoted).
+    const CNodeEntry& entry = entries[static_cast<size_t>(index)];
+    if (index_->trackedLevel == 0 || entry.level != index_->trackedLevel || !CNameIndex::HashedAgain(entry))
+        index_->NotePrefix(name.prefixHash);
+    index_->NotePending(index, entry, name.hash);
 }
 
-// Whether an indexed name may be the prefix of that hash (namefold::UpperHash of a text ending in '.')
-// and a name without '.': false proves that none is. Each name's part up to its last '.' is noted as
-// it is indexed.
-bool CNodeTable::MayHoldPrefix(size_t prefixHash) const { return index_->HoldsPrefix(prefixHash); }
+// Each indexed or pending name's part up to its last '.' is noted as it is indexed (the pins of a
+// call proved new by its enclosing scope's record among the unnoted), so that a scope of which no
+// name was made is known by its prefix. A call's scope is the enclosing one's, '.' and the call's
+// part name; where that name holds no '.', no other scope proved new by a record is written so (the
+// record of a scope is made only for a scope proved new so, and each part is proved new once in
+// it), and a name made of the scope is either in the set or a pin of a call that the enclosing
+// scope's record holds: the record answers without the set's unnoted prefixes, and the set is asked
+// only when it holds any (a deep tree of calls without names of their own notes none).
+bool CNodeTable::NewCallScope(int parentLevel, const CScopeBlock* parentBlock, std::string_view parentScope, int level,
+                              const CScopeBlock* block, std::string_view scope, size_t prefixHash)
+{
+    CNameIndex& index = *index_;
+    index.trackedLevel = 0;
+    const size_t partAt = parentScope.empty() ? 0 : parentScope.size() + 1;
+    const bool shaped = level >= 2 && parentLevel >= 1 && parentLevel != level && block && !block->grows &&
+                        (parentLevel == 1 ? !parentBlock && parentScope.empty() : parentBlock && !parentBlock->grows) &&
+                        scope.size() > partAt &&
+                        (partAt == 0 || (scope[parentScope.size()] == '.' && scope.compare(0, parentScope.size(), parentScope) == 0)) &&
+                        scope.find('.', partAt) == std::string_view::npos;
+    CNameIndex::CScopeRecord* record = shaped ? index.RecordAt(parentLevel) : nullptr;
+    // The circuit's level has its record from the first call (its calls are noted until Clear).
+    if (shaped && parentLevel == 1 && !record)
+        record = &index.MakeRecord(1, nullptr);
+    if (record && parentLevel != 1 && record->block != parentBlock)
+        record = nullptr;
+    // The part is told by the hash of the scope it makes inside the enclosing one.
+    const uint32_t key = CNameIndex::PartKey(prefixHash);
+    if (record && !index.HoldsPart(*record, parentLevel, key)) {
+        if (index.HoldsNotedPrefix(prefixHash))
+            return false;
+        // The block is held while the table holds the record, so that no other text takes its address.
+        KeepScopeText(block);
+        if (index.unnotedFrom < 0)
+            index.unnotedFrom = count;   // the pins are entered from there
+        index.NotePart(*record, parentLevel, key);
+        index.MakeRecord(level, block);
+        index.trackedLevel = level;
+        return true;
+    }
+    index.FlushUnnoted(entries, count);
+    return !index.HoldsNotedPrefix(prefixHash);
+}
 
-size_t CNodeTable::PendingCount() const { return index_->pendingHashes.size(); }
+void CNodeTable::EndNewNames()
+{
+    newNamesLevel = 0;
+    index_->trackedLevel = 0;
+}
+
+size_t CNodeTable::PendingCount() const { return index_->pendingCount; }
 
 int CNodeTable::FindName(const std::string& name) const
 {
@@ -490,7 +651,7 @@ int CNodeTable::FindName(const std::string& name) const
         return -1;
     // A name without '.' is none of the pending ones: they need not be taken in to answer it.
     if (name.find('.') != std::string::npos)
-        index_->TakePending();
+        index_->TakePending(entries);
     const CNameIndex::CSlot* slot = index_->Probe(entries, name, namefold::UpperHash(name));
     return slot ? slot->index : -1;
 }
@@ -500,7 +661,7 @@ int CNodeTable::FindName(const CScopedNodeName& name) const
     if (!name.printable)
         return -1;
     if (name.hasPrefix)
-        index_->TakePending();
+        index_->TakePending(entries);
     const CNameIndex::CSlot* slot = index_->Probe(entries, name, name.hash);
     return slot ? slot->index : -1;
 }
@@ -626,7 +787,7 @@ int CThread::AddNode(CCirObject* element, char* name, int* outIndex, int level, 
     const bool noConnect = special && EqualsNoCase(plain, "$D_NC");
     // A pin of a call's .SUBCKT line whose name the index cannot hold yet: while BindSubcktHeader
     // enters the pins, newNamesLevel is the call's level when no indexed name was made of the level's
-    // scope and a name without '.' (MayHoldPrefix), and the pins differ from each other. Such a name
+    // scope and a name without '.' (NewCallScope), and the pins differ from each other. Such a name
     // is neither looked up nor compared with the names indexed.
     const bool knownNew = level >= 2 && level == nodes.newNamesLevel && !ground && !special && !std::strchr(plain, '.');
     const bool lookedUp = !knownNew && !noConnect && (number == -1 || number == 0 || lookup);
@@ -694,29 +855,28 @@ int CThread::AddNode(CCirObject* element, char* name, int* outIndex, int level, 
         entry.nodeClass = -1;
         if (global) {
             entry.SetName(UpperCopy(plainName));
-            nodes.IndexName(entry.text, index);
+            nodes.IndexName(entry.text.view(), index);
         } else {
             // Written once at its exact length, upper-cased, and indexed by the hash of its pieces; a
             // name inside a call keeps its own part and shares the level's scope text (the pins of
             // a deep hierarchy's calls would otherwise hold names as long as it is deep, two a call).
             const CNetLevel* net = scoped.scope && level >= 2 ? GetNetLevel(level) : nullptr;
-            std::string& written = entry.text;
-            written.clear();
             if (net && net->scope.Block() && net->scope.view().data() == scoped.scope) {
                 nodes.KeepScopeText(net->scope.Block());
                 entry.scope = net->scope.Block();
                 entry.scopeLength = static_cast<uint32_t>(scoped.scopeLength);
+                entry.text = std::string_view(scoped.name, scoped.nameLength);
+            } else if (scoped.scope) {
+                std::string whole;
+                whole.reserve(scoped.Length());
+                whole.append(scoped.scope, scoped.scopeLength);
+                whole += '.';
+                whole.append(scoped.name, scoped.nameLength);
+                entry.SetName(whole);
             } else {
-                entry.scope = nullptr;
-                entry.scopeLength = 0;
-                written.reserve(scoped.Length());
-                if (scoped.scope) {
-                    written.append(scoped.scope, scoped.scopeLength);
-                    written += '.';
-                }
+                entry.SetName(std::string_view(scoped.name, scoped.nameLength));
             }
-            written.append(scoped.name, scoped.nameLength);
-            namefold::FoldUpper(written.data(), written.size());
+            namefold::FoldUpper(entry.text.data(), entry.text.size());
             if (knownNew)
                 nodes.IndexNewEntry(index, scoped);
             else if (lookedUp)

@@ -1,21 +1,19 @@
-// The node table of a run: every node name the netlist front end meets, with its number, level and
-// class, and an index from names to entries. Entry 0 is always the ground ("0", number 0, level 1),
-// written with the first other entry. Names are scoped by their level (level 1 and global names
-// plain) and upper-cased; a long scope's names are kept in pieces (CNodeEntry). CThread::AddNode
-// (netlist/run_object.h) is the one writer.
+// The node table of a run: every node name the netlist front end meets, with its number, level and class, and an
+// index from names to entries. Entry 0 is always the ground ("0", number 0, level 1), written with the first other
+// entry. Names are scoped by their level (level 1 and global names plain) and upper-cased; a call's names are kept in
+// pieces (CNodeEntry). CThread::AddNode (netlist/run_object.h) is the one writer.
 #pragma once
+#include "support/short_text.h"
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// A name inside a call keeps its own part and its level's scope text (a CScopeBlock the table holds):
-// its first scopeLength characters, upper-cased where written out. The circuit's and global names are whole.
+// A call's name keeps its own part and its level's scope text (a CScopeBlock the table holds): scopeLength characters.
 struct CNodeEntry {
-    std::string text;   // the whole name, or the part behind the scope's '.'
-    int32_t number = 0;
-    int32_t level = 0;
+    CShortText text;   // the whole name, or the part behind the scope's '.' (most stand in the entry)
+    int32_t number = 0, level = 0;
     int32_t nodeClass = -1;   // -1 until classified: 0 analog, 1 digital
     uint32_t scopeLength = 0;
     const struct CScopeBlock* scope = nullptr;   // null: text is the whole name
@@ -26,15 +24,14 @@ struct CNodeEntry {
     char FirstChar() const;                     // of the name ('\0' for none), as Name() writes it
     bool NameIs(std::string_view name) const;   // whether the name is the text (any case)
     // The name to read: the entry's own text for a whole name, else written out into spare.
-    const std::string& NameText(std::string& spare) const { return scope ? (spare = Name()) : text; }
-    void SetName(std::string whole) { text = std::move(whole), scope = nullptr, scopeLength = 0; }
+    std::string_view NameText(std::string& spare) const { return scope ? std::string_view(spare = Name()) : text.view(); }
+    void SetName(std::string_view whole) { text = whole, scope = nullptr, scopeLength = 0; }
 };
 
 struct CScopedNodeName;   // a name in its pieces (netlist/level_names.h)
 struct CElementPin;
 
-// The entries of a node table in blocks that never move: a table of millions grows without copying
-// them. Entries below size() are made; capacity() is the room asked for, which takes no memory.
+// Entries in blocks that never move: those below size() are made; capacity() is the room asked for (no memory).
 class CNodeEntries {
 public:
     static constexpr size_t kBlockShift = 12, kBlockSize = size_t{1} << kBlockShift;
@@ -75,15 +72,17 @@ public:
     void KeepScopeText(const CScopeBlock* text);
     // Indexes entry index under its name (given in any case; read from the entry, never changed
     // once indexed); a name outside the alphabet is not indexed, one indexed again points at the newer.
-    void IndexName(const std::string& name, int index);
+    void IndexName(std::string_view name, int index);
     int FindName(const std::string& name) const;   // the entry indexed under the name (any case); -1: none
     int FindName(const CScopedNodeName& name) const;
-    // Indexes entry index under its own name (in its pieces); a name outside the alphabet is not
-    // indexed. Absent: a name just not found; New: one known to be new (node_table.cpp).
+    // Indexes entry index under its own name (in its pieces); a name outside the alphabet is not indexed. Absent: a name
+    // just not found; New: one known to be new (node_table.cpp).
     void IndexEntry(int index, const CScopedNodeName& name);
     void IndexAbsentEntry(int index, const CScopedNodeName& name);
     void IndexNewEntry(int index, const CScopedNodeName& name);
-    bool MayHoldPrefix(size_t prefixHash) const;   // false: no indexed name is the prefix and a name without '.'
+    // Whether no name was made of a call's scope and a name without '.' (node_table.cpp; std::bad_alloc), until EndNewNames.
+    bool NewCallScope(int parentLevel, const CScopeBlock* parentBlock, std::string_view parentScope, int level, const CScopeBlock* block, std::string_view scope, size_t prefixHash);
+    void EndNewNames();
     size_t PendingCount() const;                   // the new names not yet in the index
     // Makes entries up to index exist, the room growing in steps (GrowthStep); false: out of memory.
     bool Reserve(int index, int firstStep);

@@ -362,10 +362,20 @@ int CThread::BindSubcktHeader(CCirRecord* instance, const char* fileName)
     // before it is entered again): each pin is a name the index does not hold. A level that a
     // lookup made and undid leaves its names behind, and the same scope is then found noted.
     const CScopedNodeName scopeKey = ScopedNodeName(*this, "", highestLevel);
-    const bool newScope = highestLevel >= 2 && scopeKey.scope && scopeKey.hasPrefix && !nodes.MayHoldPrefix(scopeKey.prefixHash);
+    bool newScope = false;
+    if (highestLevel >= 2 && scopeKey.scope && scopeKey.hasPrefix) {
+        const CNetLevel* outer = GetNetLevel(instance->level);
+        try {
+            newScope = nodes.NewCallScope(instance->level, outer ? outer->scope.Block() : nullptr,
+                                          outer ? outer->scope.view() : std::string_view(), highestLevel,
+                                          level->scope.Block(), level->scope.view(), scopeKey.prefixHash);
+        } catch (const std::bad_alloc&) {
+            return kStatusOutOfMemory;
+        }
+    }
     struct CNewNames {
         CNodeTable& table;
-        ~CNewNames() { table.newNamesLevel = 0; }
+        ~CNewNames() { table.EndNewNames(); }
     } newNames{nodes};
     nodes.newNamesLevel = newScope ? highestLevel : 0;
     while (!subcktTokens.slots[index].IsEmpty()) {
@@ -422,7 +432,7 @@ int CThread::BindSubcktHeader(CCirRecord* instance, const char* fileName)
             return rc;
     }
 
-    nodes.newNamesLevel = 0;   // the default nodes below are looked up
+    nodes.EndNewNames();   // the default nodes below are looked up
 
     if (pinsRead > pinCount) {
         ReportAtDefinition(*this, instance, fileName, kMsgTooFewNodes, subcktName.c_str());

@@ -18,6 +18,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -428,7 +429,7 @@ const CNodeTable* CG2DDoc::NodesForDefaultRows() const
 
 namespace {
 
-bool AllDigits(const std::string& name)
+bool AllDigits(std::string_view name)
 {
     return !name.empty() && std::all_of(name.begin(), name.end(),
                                         [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });

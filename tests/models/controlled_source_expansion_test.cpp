@@ -53,7 +53,7 @@ protected:
             } else {
                 // A node no line named: entered for elements the test makes by hand.
                 run->nodes.entries.resize(run->nodes.entries.size() + 1);
-                run->nodes.entries[run->nodes.entries.size() - 1] = {nodes[i], static_cast<int32_t>(i + 1), 1, 0};
+                run->nodes.entries[run->nodes.entries.size() - 1] = {CShortText(nodes[i]), static_cast<int32_t>(i + 1), 1, 0};
                 run->nodes.count = static_cast<int32_t>(run->nodes.entries.size());
             }
         }

@@ -47,7 +47,7 @@ protected:
         run.nameTables.nodeTable.clear();
         run.nameTables.analogNodes.clear();
         for (size_t i = 0; i < names.size(); ++i) {
-            run.nodes.entries[i + 1] = {names[i], static_cast<int>(i + 1), 1, 0};
+            run.nodes.entries[i + 1] = {CShortText(names[i]), static_cast<int>(i + 1), 1, 0};
             run.nameTables.nodeTable.push_back({names[i], 0, 1});
             run.nameTables.analogNodes.push_back(static_cast<int>(i));
         }

@@ -56,7 +56,7 @@ protected:
         run.nameTables.analogNodes.clear();
         for (int i = 1; i <= count; ++i) {
             const std::string name = "N" + std::to_string(i);
-            run.nodes.entries[i] = {name, i, 1, 0};
+            run.nodes.entries[i] = {CShortText(name), i, 1, 0};
             run.nameTables.nodeTable.push_back({name, 0, 1});
             run.nameTables.analogNodes.push_back(i - 1);
         }

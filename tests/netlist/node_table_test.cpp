@@ -233,7 +233,7 @@ TEST_F(NodeTableTest, NamesOfALongScopeShareItsTextAndReadAsWholeNames)
 TEST_F(NodeTableTest, NamesOfACallShareItsScopeTextAndOutliveItsLevel)
 {
     EXPECT_LE(sizeof(CLevelScope), 16u);   // a reference and a length (32 bytes with a text of its own)
-    EXPECT_LE(sizeof(CNodeEntry), 56u);
+    EXPECT_LE(sizeof(CNodeEntry), 40u);   // a pin's own part in the entry itself
     run.levelTable[2].scope = "x1.X22.x3";
     run.SyncLevelNames(2, 3);
     const CScopeBlock* text = run.levelTable[2].scope.Block();

@@ -410,6 +410,18 @@ TEST_F(SubcktTest, PinsOfANewScopeAreIndexedByTheFirstLookUp)
     EXPECT_EQ(Node("X3.IN"), -1);
 }
 
+// Opens a level of the run for the call and binds it to the line ".SUBCKT AMP IN OUT", as the
+// expansion does.
+void ExpandAmp(CThread& run, CCirRecord* call)
+{
+    const int level = run.highestLevel + 1;
+    ASSERT_EQ(run.EnsureLevels(level), kStatusOk);
+    run.levelTable[static_cast<size_t>(level)].kind = kLevelKindSubckt;
+    run.SetLevelScope(level, "AMP", call);
+    ASSERT_EQ(run.subcktTokens.Tokenize(".SUBCKT AMP IN OUT", kTokenWords), kStatusOk);
+    ASSERT_EQ(run.BindSubcktHeader(call, "amp.lib"), kStatusOk);
+}
+
 // A scope that names were made of before looks its pins up and indexes them as the newer entries:
 // a level undone and made again, two calls of one part name, the circuit's own name X1.IN.
 TEST_F(SubcktTest, PinsOfAScopeWithNamesAreLookedUpAndIndexedAgain)
@@ -422,14 +434,7 @@ TEST_F(SubcktTest, PinsOfAScopeWithNamesAreLookedUpAndIndexedAgain)
         ASSERT_EQ(run.InitLevels(), kStatusOk);
         ASSERT_EQ(run.AddSubcktCall("X1 A 0 AMP"), kStatusOk);
         CCirRecord* first = ObjectOfNode(run.Circuit().objectList.head);
-        const auto expand = [&](CCirRecord* call) {
-            const int level = run.highestLevel + 1;
-            ASSERT_EQ(run.EnsureLevels(level), kStatusOk);
-            run.levelTable[static_cast<size_t>(level)].kind = kLevelKindSubckt;
-            run.SetLevelScope(level, "AMP", call);
-            ASSERT_EQ(run.subcktTokens.Tokenize(".SUBCKT AMP IN OUT", kTokenWords), kStatusOk);
-            ASSERT_EQ(run.BindSubcktHeader(call, "amp.lib"), kStatusOk);
-        };
+        const auto expand = [&](CCirRecord* call) { ExpandAmp(run, call); };
         CCirRecord* second = first;
         if (before == Before::kCircuitName) {
             std::string name = "X1.IN";
@@ -456,6 +461,71 @@ TEST_F(SubcktTest, PinsOfAScopeWithNamesAreLookedUpAndIndexedAgain)
         EXPECT_EQ(run.nodes.FindName("X1.IN"), last);
         EXPECT_EQ(run.nodes.entries[static_cast<size_t>(last)].number, ElementPinNode(run, *second, 0));
         EXPECT_EQ(run.nodes.entries[static_cast<size_t>(run.nodes.FindName("X1.OUT"))].number, 0);
+    }
+}
+
+// A scope two calls deep made a second time: under an outer level undone and made again, and as the
+// scope of a call whose part name holds a '.' (X1.X2 at the circuit, before or after X2 inside X1).
+// Its pins are looked up and indexed as the newer entries, whether the earlier ones are pending or
+// indexed, and a scope of a part not made before is still new.
+TEST_F(SubcktTest, PinsOfADeeperScopeMadeBeforeAreLookedUpAndIndexedAgain)
+{
+    enum class Made { kUnderARedoneLevel, kDottedPartFirst, kDottedPartLast };
+    for (const Made made : {Made::kUnderARedoneLevel, Made::kDottedPartFirst, Made::kDottedPartLast}) {
+        SCOPED_TRACE(static_cast<int>(made));
+        CThread run;
+        run.defineTables.resize(1);
+        ASSERT_EQ(run.InitLevels(), kStatusOk);
+        const auto call = [&](const char* line) {
+            EXPECT_EQ(run.AddSubcktCall(line), kStatusOk) << line;
+            return ObjectOfNode(run.Circuit().objectList.tail);
+        };
+        // The lines read next stand in the level made last.
+        const auto expand = [&](CCirRecord* instance) {
+            ExpandAmp(run, instance);
+            run.currentLevel = run.highestLevel;
+        };
+        // X1 at the circuit, X2 inside it: the scope X1.X2, its pins bound to A and C.
+        const auto twoDeep = [&](const char* x1Line) {
+            run.currentLevel = 1;
+            expand(call(x1Line));
+            CCirRecord* inner = call("X2 IN C AMP");
+            EXPECT_EQ(inner->level, run.highestLevel);
+            expand(inner);
+            return inner;
+        };
+        CCirRecord* second = nullptr;
+        if (made == Made::kUnderARedoneLevel) {
+            twoDeep("X1 A 0 AMP");
+            ASSERT_EQ(run.EnsureLevels(1), kStatusOk);
+            second = twoDeep("X1 B 0 AMP");
+        } else if (made == Made::kDottedPartFirst) {
+            expand(call("X1.X2 D C AMP"));
+            second = twoDeep("X1 B 0 AMP");
+        } else {
+            twoDeep("X1 A 0 AMP");
+            run.currentLevel = 1;
+            second = call("X1.X2 B C AMP");
+            expand(second);
+        }
+        EXPECT_EQ(run.levelTable[static_cast<size_t>(run.highestLevel)].scope, "X1.X2");
+        int named = 0, last = -1;
+        for (int i = 0; i < run.nodes.count; ++i)
+            if (run.nodes.entries[static_cast<size_t>(i)].NameIs("X1.X2.IN"))
+                ++named, last = i;
+        EXPECT_EQ(named, 2);
+        EXPECT_EQ(run.nodes.FindName("X1.X2.IN"), last);
+        EXPECT_EQ(run.nodes.entries[static_cast<size_t>(last)].number, ElementPinNode(run, *second, 0));
+        EXPECT_NE(ElementPinNode(run, *second, 0), -1);
+
+        // A call of another part inside the level made last is new: its pins wait for a look-up.
+        run.currentLevel = run.highestLevel;
+        CCirRecord* third = call("X3 IN OUT AMP");
+        const size_t pending = run.nodes.PendingCount();
+        expand(third);
+        EXPECT_EQ(run.nodes.PendingCount(), pending + 2);
+        EXPECT_EQ(run.nodes.entries[static_cast<size_t>(run.nodes.FindName("X1.X2.X3.IN"))].number,
+                  run.nodes.entries[static_cast<size_t>(last)].number);
     }
 }
 
