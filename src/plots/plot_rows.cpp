@@ -19,7 +19,9 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -435,29 +437,44 @@ bool AllDigits(std::string_view name)
                                         [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
-// The nodes in the order default rows take them: analog before digital; within each, the nodes the
-// user named before the ones that only have a number; node-number order inside each group. The
-// entries stay where they are: a deep hierarchy's table of long scoped names is not copied.
-std::vector<const CNodeEntry*> DefaultRowNodes(const CNodeTable* table)
+// The first `wanted` nodes in the order default rows take them: analog before digital; within each,
+// the nodes the user named before the ones that only have a number; node-number order inside each
+// group, table order among entries of one number. Only as many as the rows take are kept while the
+// table is read: a deep hierarchy's table holds millions of entries with long scoped names.
+std::vector<const CNodeEntry*> DefaultRowNodes(const CNodeTable* table, size_t wanted)
 {
-    // Each node's group is worked out once, not at every comparison: the names of a deep hierarchy
-    // are as long as it is deep.
-    std::vector<std::pair<int, const CNodeEntry*>> ranked;
-    std::string spare;
-    const size_t inUse = table ? std::min(static_cast<size_t>(std::max(0, table->count)), table->entries.size()) : 0;
-    for (size_t i = 0; i < inUse; ++i)
-        if (const CNodeEntry& node = table->entries[i]; node.number > 0)
-            ranked.emplace_back((node.nodeClass == 1 ? 2 : 0) + (AllDigits(node.NameText(spare)) ? 1 : 0), &node);
-    const auto before = [](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first < b.first : a.second->number < b.second->number;
+    struct CRanked {
+        int group;
+        int number;
+        size_t at;
     };
-    // A hierarchy's pins carry the numbers of the nodes they join, often in order already.
-    if (!std::is_sorted(ranked.begin(), ranked.end(), before))
-        std::stable_sort(ranked.begin(), ranked.end(), before);
+    const auto before = [](const CRanked& a, const CRanked& b) {
+        return std::tie(a.group, a.number, a.at) < std::tie(b.group, b.number, b.at);
+    };
+    std::vector<CRanked> first;   // a heap of the first ones met, the last of them on top
+    first.reserve(wanted);
+    const size_t inUse = table ? std::min(static_cast<size_t>(std::max(0, table->count)), table->entries.size()) : 0;
+    for (size_t i = 0; i < inUse && wanted > 0; ++i) {
+        const CNodeEntry& node = table->entries[i];
+        if (node.number <= 0)
+            continue;
+        // A name inside a call holds its scope's '.': only a whole name may be all digits.
+        const CRanked item{(node.nodeClass == 1 ? 2 : 0) + (!node.scope && AllDigits(node.text.view()) ? 1 : 0),
+                           node.number, i};
+        if (first.size() < wanted) {
+            first.push_back(item);
+            std::push_heap(first.begin(), first.end(), before);
+        } else if (before(item, first.front())) {
+            std::pop_heap(first.begin(), first.end(), before);
+            first.back() = item;
+            std::push_heap(first.begin(), first.end(), before);
+        }
+    }
+    std::sort_heap(first.begin(), first.end(), before);
     std::vector<const CNodeEntry*> nodes;
-    nodes.reserve(ranked.size());
-    for (const auto& entry : ranked)
-        nodes.push_back(entry.second);
+    nodes.reserve(first.size());
+    for (const CRanked& entry : first)
+        nodes.push_back(&table->entries[entry.at]);
     return nodes;
 }
 
@@ -491,11 +508,13 @@ int SetDefaultLimits(CG2DDoc& doc, bool keepExpressions, bool forceAutoRanges, b
     }
 
     const bool twoRowsPerNode = IsAcTypeKind(doc.analysisKind);
+    const int users = UserRowCount(doc);
+    // A node serves one row or two: no more nodes than rows are taken.
     const std::vector<const CNodeEntry*> nodes =
-        keepExpressions ? std::vector<const CNodeEntry*>{} : DefaultRowNodes(doc.NodesForDefaultRows());
+        keepExpressions ? std::vector<const CNodeEntry*>{}
+                        : DefaultRowNodes(doc.NodesForDefaultRows(), static_cast<size_t>(std::max(0, users)));
     size_t nextNode = 0;
     int servedByNode = 0;
-    const int users = UserRowCount(doc);
     // The rows without an id take the free ones in turn, as NextFreeAliasId(0) would give them.
     CFreeAliasIds freeIds(doc.plotRows, users, 0, -1);
     for (int index = 0; index < users; ++index) {

@@ -260,6 +260,24 @@ TEST(DefaultLimits, AcRowsAlternateDbAndPhaseNamedNodesFirst)
     EXPECT_EQ(doc.limits.Text(0), "1E8,1Meg");
 }
 
+// The rows take the first nodes of the whole order however few they are: named analog nodes by
+// number (table order within one number), then numbered ones, then digital nodes.
+TEST(DefaultLimits, FewRowsTakeTheFirstNodesOfTheWholeOrder)
+{
+    const std::vector<std::string> whole{"v(A)", "v(A2)", "v(X)", "v(B)", "v(9)", "d(D)"};
+    for (const int rows : {1, 2, 4, 6}) {
+        NodesDoc doc;
+        doc.analysisKind = 0;
+        doc.SetNodes({Node("0", 0), Node("9", 1), Node("B", 7), Node("D", 2, 1), Node("A", 3), Node("X", 5),
+                      Node("A2", 3)});
+        doc.SetRowCount(rows);
+        for (CLimitRow& row : doc.plotRows)
+            row.plotGroup = "1";
+        SetDefaultLimits(doc, false, false, false);
+        EXPECT_EQ(YExpressions(doc), std::vector<std::string>(whole.begin(), whole.begin() + rows)) << rows << " rows";
+    }
+}
+
 TEST(DefaultLimits, RowsBeyondTheNodesLoseTheirPlotGroup)
 {
     NodesDoc doc;
