@@ -73,15 +73,17 @@ const CCirAttrValue* CCirRecord::FindAttr(CCirAttr attr) const
     return const_cast<CCirRecord*>(this)->FindAttr(attr);
 }
 
-CCirAttrValue& CCirRecord::SetAttrValue(CCirAttr attr, std::string value)
+CCirAttrValue& CCirRecord::SetAttrValue(CCirAttr attr, std::string_view value)
 {
     if (CCirAttrValue* entry = FindAttr(attr)) {
-        entry->value = std::move(value);
+        entry->value = value;
         return *entry;
     }
+    // The text is copied before the list may grow and move the attribute it may stand in.
+    CShortText text(value);
     CCirAttrValue& entry = attributes.emplace_back();
     entry.SetId(attr);
-    entry.value = std::move(value);
+    entry.value = std::move(text);
     return entry;
 }
 

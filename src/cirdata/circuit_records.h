@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Object kinds.
@@ -133,8 +134,9 @@ public:
     // The attribute's entry; null when the object has none.
     CCirAttrValue* FindAttr(CCirAttr attr);
     const CCirAttrValue* FindAttr(CCirAttr attr) const;
-    // Sets the attribute's value (the entry is added when missing) and returns its entry.
-    CCirAttrValue& SetAttrValue(CCirAttr attr, std::string value);
+    // Sets the attribute's value (the entry is added when missing) and returns its entry; the value
+    // may be a text of one of the object's attributes.
+    CCirAttrValue& SetAttrValue(CCirAttr attr, std::string_view value);
 
     // ---- attributes of the circuit editor ----
     // Appends an attribute in the default text style, one line step below the last attribute

@@ -77,7 +77,13 @@ public:
     template <class... Args>
     T& emplace_back(Args&&... args)
     {
-        // The item is made before the list grows: the arguments may name one of its items.
+        // With room to spare the item is made in its place; otherwise before the list grows, as the
+        // arguments may name one of its items.
+        if (size() < capacity()) {
+            T* item = ::new (static_cast<void*>(end())) T(std::forward<Args>(args)...);
+            ++block_->size;
+            return *item;
+        }
         T made(std::forward<Args>(args)...);
         if (size() == capacity())
             Regrow(size() == 0 ? 1 : 2 * size());

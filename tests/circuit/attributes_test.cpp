@@ -79,6 +79,26 @@ TEST(AttrLookup, TheFirstOfTwoEqualAttributesIsFound)
     EXPECT_EQ(part.GetAttrValue(CirAttr("value")), "first");
 }
 
+TEST(AttrLookup, AValueTakenFromTheRecordsOwnAttributesSurvivesTheListGrowing)
+{
+    // Each new attribute outgrows the list's block and moves the attributes: the text given is
+    // copied first, short (inside the moved attribute) or long (in a block of its own).
+    for (const char* text : {"R1", "A PART NAME OF MORE THAN FIFTEEN CHARACTERS"}) {
+        CCirRecord part;
+        part.SetAttrValue(CirAttr(kAttrPart), text);
+        ASSERT_EQ(part.attributes.capacity(), 1u);
+        part.SetAttrValue(CirAttr(kAttrValue), part.FindAttr(CirAttr(kAttrPart))->value.view());
+        part.SetAttrValue(CirAttr(kAttrModel), part.FindAttr(CirAttr(kAttrValue))->value.view());
+        // Set again from itself, and from a part of itself.
+        CCirAttrValue& model = part.SetAttrValue(CirAttr(kAttrModel), part.FindAttr(CirAttr(kAttrModel))->value.view());
+        EXPECT_EQ(part.GetAttrValue(CirAttr(kAttrPart)), text);
+        EXPECT_EQ(part.GetAttrValue(CirAttr(kAttrValue)), text);
+        EXPECT_EQ(model.value, text);
+        part.SetAttrValue(CirAttr(kAttrModel), model.value.view().substr(1));
+        EXPECT_EQ(part.GetAttrValue(CirAttr(kAttrModel)), std::string(text + 1));
+    }
+}
+
 TEST(AttrAdding, NewAttributesStepDownOneLineEach)
 {
     CCirRecord part;
