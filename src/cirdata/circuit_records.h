@@ -18,7 +18,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 // Object kinds.
@@ -134,8 +133,7 @@ public:
     // The attribute's entry; null when the object has none.
     CCirAttrValue* FindAttr(CCirAttr attr);
     const CCirAttrValue* FindAttr(CCirAttr attr) const;
-    // Sets the attribute's value (the entry is added when missing) and returns its entry; the value
-    // may be a text of one of the object's attributes.
+    // Sets the attribute's value, which may be a text of the object's own, and returns its entry (added when missing).
     CCirAttrValue& SetAttrValue(CCirAttr attr, std::string_view value);
 
     // ---- attributes of the circuit editor ----
