@@ -79,11 +79,15 @@ CCirAttrValue& CCirRecord::SetAttrValue(CCirAttr attr, std::string_view value)
         entry->value = value;
         return *entry;
     }
-    // The text is copied before the list may grow and move the attribute it may stand in.
-    CShortText text(value);
+    // A list that grows moves the attribute whose text the value may be: the text is copied first.
+    CShortText copy;
+    if (attributes.size() == attributes.capacity()) {
+        copy = value;
+        value = copy.view();
+    }
     CCirAttrValue& entry = attributes.emplace_back();
     entry.SetId(attr);
-    entry.value = std::move(text);
+    entry.value = value;
     return entry;
 }
 
