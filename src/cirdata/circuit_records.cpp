@@ -73,15 +73,21 @@ const CCirAttrValue* CCirRecord::FindAttr(CCirAttr attr) const
     return const_cast<CCirRecord*>(this)->FindAttr(attr);
 }
 
-CCirAttrValue& CCirRecord::SetAttrValue(CCirAttr attr, std::string value)
+CCirAttrValue& CCirRecord::SetAttrValue(CCirAttr attr, std::string_view value)
 {
     if (CCirAttrValue* entry = FindAttr(attr)) {
-        entry->value = std::move(value);
+        entry->value = value;
         return *entry;
+    }
+    // A list that grows moves the attribute whose text the value may be: the text is copied first.
+    CShortText copy;
+    if (attributes.size() == attributes.capacity()) {
+        copy = value;
+        value = copy.view();
     }
     CCirAttrValue& entry = attributes.emplace_back();
     entry.SetId(attr);
-    entry.value = std::move(value);
+    entry.value = value;
     return entry;
 }
 

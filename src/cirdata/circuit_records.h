@@ -133,8 +133,8 @@ public:
     // The attribute's entry; null when the object has none.
     CCirAttrValue* FindAttr(CCirAttr attr);
     const CCirAttrValue* FindAttr(CCirAttr attr) const;
-    // Sets the attribute's value (the entry is added when missing) and returns its entry.
-    CCirAttrValue& SetAttrValue(CCirAttr attr, std::string value);
+    // Sets the attribute's value, which may be a text of the object's own, and returns its entry (added when missing).
+    CCirAttrValue& SetAttrValue(CCirAttr attr, std::string_view value);
 
     // ---- attributes of the circuit editor ----
     // Appends an attribute in the default text style, one line step below the last attribute

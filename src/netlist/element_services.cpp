@@ -19,6 +19,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <strings.h>
 #include <vector>
 
@@ -42,11 +43,10 @@ bool TakesLibraryModels(int kind)
 
 // The attributes an element line gives its record at once: the part name and the value, and the
 // model's name of a kind whose line names one (a resistor's, capacitor's or inductor's is rare).
-size_t FirstAttributeCount(int compKind)
+size_t FirstAttributeCount(int compKind, const CCompKindRow* row)
 {
     if (compKind == kCompResistor || compKind == kCompCapacitor || compKind == kCompInductor)
         return 2;
-    const CCompKindRow* row = FindCompKindRow(compKind);
     return row && row->modelType >= 0 && !row->noModelName ? 3 : 2;
 }
 
@@ -109,18 +109,12 @@ void CheckPartNameCharacters(CCirRecord* element, CThread& run)
     if (!element)
         return;
     CCirAttrValue* part = element->FindAttr(CirAttr(kAttrPart));
-    if (!part)
+    if (!part || std::all_of(part->value.begin(), part->value.end(), [](char c) { return IsPartNameChar(c); }))
         return;
     const std::string oldName = part->value;
-    bool changed = false;
-    for (char& c : part->value) {
-        if (!IsPartNameChar(c)) {
+    for (char& c : part->value)
+        if (!IsPartNameChar(c))
             c = '_';
-            changed = true;
-        }
-    }
-    if (!changed)
-        return;
     CPresenter& presenter = GetPresenter();
     if (presenter.IsErrorBarVisible()) {
         CErrorEntry entry;
@@ -186,10 +180,11 @@ int CThread::NewNetlistElement(const char* partName, int compKind, CCirRecord** 
         *element = nullptr;
     if (TakesLibraryModels(compKind))
         libraryModelsFlag = 1;
-    const int pinCount = CompKindPinCount(compKind);
+    const CCompKindRow* row = FindCompKindRow(compKind);
+    const int pinCount = row ? row->pinCount : 0;
     // Its first attributes and the pins the kind or the call has stand in the record's block: a
     // large netlist makes one block for each of its records, freed with it.
-    CCirRecord* record = NewObjectWithRoom(*this, kObjComponent, FirstAttributeCount(compKind),
+    CCirRecord* record = NewObjectWithRoom(*this, kObjComponent, FirstAttributeCount(compKind, row),
                                            static_cast<size_t>(pinRoom >= 0 ? pinRoom : pinCount));
     if (!record)
         return kStatusOutOfMemory;
@@ -300,9 +295,10 @@ int CThread::AddElementNodes(CCirRecord* element, const NodeSlot* slots, int cou
     for (int i = 1; i <= count; ++i) {
         if (!*slots[i])
             return ReportElementError(this, element, kMsgMissingNodes);
-        // The node table may rewrite the name (an optional pin's default, "[NAME]"): a copy of its own.
+        // The node table may rewrite the name (an optional pin's default, "[NAME]"): a copy of its own
+        // (of a length checked above).
         char name[kNodeSlotSize];
-        std::snprintf(name, sizeof name, "%s", slots[i]);
+        std::memcpy(name, slots[i], std::strlen(slots[i]) + 1);
         if (const int rc = AddElementNode(element, name, sizeof name, i - 1); rc != kStatusOk)
             return rc;
     }
@@ -414,6 +410,20 @@ void CThread::SetValueText(CCirRecord* element, const char* text, int compKind)
         return;
     const char* cursor = text ? text : "";
     AdvanceSpace(&cursor, 1);
+    const CCompKindRow* row = FindCompKindRow(compKind);
+    const CCirAttr attribute = CirAttr(row ? row->ValueAttribute() : kAttrValue);
+    // A value without powers and, outside SPICE3's text, without LOG is stored as it stands, without
+    // the blanks at its ends.
+    const bool logs = element->spiceDialect != kDialectSpice3;
+    const char* end = cursor;
+    bool rewritten = false;
+    for (; *end; ++end)
+        rewritten = rewritten || *end == '^' || (logs && end[0] == 'L' && end[1] == 'O' && end[2] == 'G');
+    if (!rewritten) {
+        element->SetAttrValue(attribute, TrimmedView(std::string_view(cursor, static_cast<size_t>(end - cursor))));
+        element->attributes.shrink_to_fit();
+        return;
+    }
     std::string value;
     for (const char* p = cursor; *p; ++p) {
         if (*p == '^')
@@ -422,7 +432,7 @@ void CThread::SetValueText(CCirRecord* element, const char* text, int compKind)
             value += *p;
     }
     // A call of LOG is the natural logarithm (our LN) in every dialect's text but SPICE3's.
-    if (element->spiceDialect != kDialectSpice3) {
+    if (logs) {
         for (size_t at = 0; (at = value.find("LOG", at)) != std::string::npos;) {
             const bool preceded = at > 0 && (std::isalnum(static_cast<unsigned char>(value[at - 1])) || value[at - 1] == '_');
             size_t next = at + 3;
@@ -436,8 +446,7 @@ void CThread::SetValueText(CCirRecord* element, const char* text, int compKind)
             }
         }
     }
-    const CCompKindRow* row = FindCompKindRow(compKind);
-    element->SetAttrValue(CirAttr(row ? row->ValueAttribute() : kAttrValue), TrimmedCopy(value));
+    element->SetAttrValue(attribute, TrimmedView(value));
     // The value is the last attribute a netlist line gives its element: a large netlist keeps no
     // spare room in its attribute lists.
     element->attributes.shrink_to_fit();

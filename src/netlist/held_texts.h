@@ -38,6 +38,9 @@ struct CDefinitionLine {
     // them (word mode), are cut once, by the first call that takes the kept lines again (a definition
     // called once cuts none), and kept with the line; null until then and for other lines.
     bool sharesWords = false;
+    // An element line that its letter's handler takes as it stands: it begins with the letter and
+    // holds no single quote (no quotes to turn into braces, no file name).
+    bool plainElement = false;
     mutable std::shared_ptr<const CKeptTokens> words;
 };
 // Every line a reading delivered from the start of its search (the .SUBCKT line, or the enclosing

@@ -4,6 +4,7 @@
 #include "netlist/line_dispatch.h"
 #include "netlist/name_fold.h"
 #include "netlist/run_object.h"
+#include "netlist/space_scan.h"
 #include "support/source_files.h"
 #include "netlist/subckt_lookup.h"
 #include "support/char_class.h"
@@ -53,7 +54,7 @@ int ListAttributeOf(const char* token)
     return kAttrOptional;
 }
 
-void SetAttr(CCirRecord* element, CCirAttr attr, const std::string& value, int flags = 0)
+void SetAttr(CCirRecord* element, CCirAttr attr, std::string_view value, int flags = 0)
 {
     element->SetAttrValue(attr, value).flags |= flags;
 }
@@ -533,7 +534,7 @@ int CThread::AddSubcktCall(const char* line)
     } catch (const std::bad_alloc&) {
         return kStatusOutOfMemory;
     }
-    std::string node;
+    std::string longNode;
     // Inside a call that left no optional pin open no pin stands for a default.
     const CNetLevel* enclosing = GetNetLevel(element->level);
     const bool pinsMayStandForDefaults = element->level > 1 && !(enclosing && enclosing->optionalPinsOpen == 0);
@@ -541,13 +542,22 @@ int CThread::AddSubcktCall(const char* line)
         // An optional pin of the enclosing subcircuit that its call left open stands for its default.
         if (pinsMayStandForDefaults)
             SubstituteOptionalNode(subcktTokens, element->level, j + 1);
-        try {
-            node = subcktTokens.Token(static_cast<uint32_t>(j + 1));
-        } catch (const std::bad_alloc&) {
-            return kStatusOutOfMemory;
+        // EnterPinNode may shorten the name in place (GND to 0): a copy, on the stack when it is short.
+        const char* token = subcktTokens.Token(static_cast<uint32_t>(j + 1));
+        const size_t length = std::strlen(token);
+        char shortNode[kNodeSlotSize];
+        char* node = shortNode;
+        if (length < sizeof shortNode) {
+            std::memcpy(shortNode, token, length + 1);
+        } else {
+            try {
+                longNode.assign(token, length);
+            } catch (const std::bad_alloc&) {
+                return kStatusOutOfMemory;
+            }
+            node = longNode.data();
         }
-        // EnterPinNode may shorten the name in place (GND to 0).
-        if (const int rc = EnterPinNode(element, node.data(), j))
+        if (const int rc = EnterPinNode(element, node, j))
             return rc;
     }
     element->pins.resize(static_cast<size_t>(nodeCount));

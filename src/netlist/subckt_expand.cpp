@@ -16,6 +16,7 @@
 #include "netlist/if_stack.h"
 #include "netlist/include_stack.h"
 #include "netlist/level_table.h"
+#include "netlist/line_dispatch.h"
 #include "netlist/run_object.h"
 #include "support/source_files.h"
 #include "netlist/spice_lines.h"
@@ -147,7 +148,9 @@ void PrepareKeptLines(CDefinitionLines& lines)
         const bool subckt = IsSubcktLine(text);
         line.kind = subckt ? CDefinitionLine::Kind::kSubckt
                            : IsEndsLine(text) ? CDefinitionLine::Kind::kEnds : CDefinitionLine::Kind::kOther;
-        line.sharesWords = (*text == 'X' || subckt) && !std::strchr(text, '\'');
+        const bool quoted = std::strchr(text, '\'') != nullptr;
+        line.sharesWords = (*text == 'X' || subckt) && !quoted;
+        line.plainElement = !quoted && ElementLineHandler(*text) != nullptr;
     }
 }
 
@@ -425,7 +428,7 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
                         scope.readLines.lines.push_back({scope.line ? scope.line : "", reading->statementLine,
                                                          reading->statementPos, reading->lineNumber,
                                                          reading->lineNumber2, reading->Tell(),
-                                                         CDefinitionLine::Kind::kOther, false, nullptr});
+                                                         CDefinitionLine::Kind::kOther, false, false, nullptr});
                     } catch (const std::bad_alloc&) {
                         return kStatusOutOfMemory;
                     }
@@ -504,7 +507,11 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
                     ~WordsScope() { run.dispatchedWords = nullptr; }
                 } words{*this};
                 dispatchedWords = replayedLine ? SharedWords(*this, *replayedLine) : nullptr;
-                if (const int dispatchStatus = ProcessSpiceLine(dispatched))
+                // A kept element line goes to its letter's handler at once, as the dispatcher would
+                // send it.
+                const NetlistLineHandler handler =
+                    replayedLine && replayedLine->plainElement ? ElementLineHandler(*dispatched) : nullptr;
+                if (const int dispatchStatus = handler ? handler(*this, dispatched) : ProcessSpiceLine(dispatched))
                     return dispatchStatus;
                 // A line whose handler read on, or opened a text of its own, is not read alike twice.
                 if (scope.keepingLines &&

@@ -77,11 +77,10 @@ public:
     template <class... Args>
     T& emplace_back(Args&&... args)
     {
-        // The item is made before the list grows: the arguments may name one of its items.
-        T made(std::forward<Args>(args)...);
+        // Made in its place while there is room, else before the list grows (the arguments may name one of its items).
         if (size() == capacity())
-            Regrow(size() == 0 ? 1 : 2 * size());
-        T* item = ::new (static_cast<void*>(end())) T(std::move(made));
+            return GrowAndPlace(T(std::forward<Args>(args)...));
+        T* item = ::new (static_cast<void*>(end())) T(std::forward<Args>(args)...);
         ++block_->size;
         return *item;
     }
@@ -151,6 +150,7 @@ private:
         uint32_t size;
         uint32_t capacity : 31, lent : 1;   // lent: the owner's room, never freed here
     };
+    T& GrowAndPlace(T made) { return Regrow(size() == 0 ? 1 : 2 * size()), emplace_back(std::move(made)); }
     T* Items() { return std::launder(reinterpret_cast<T*>(reinterpret_cast<char*>(block_) + sizeof(Block))); }
     // Moves the items into a block of exactly count places (at least the size).
     void Regrow(size_t count)

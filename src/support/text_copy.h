@@ -13,13 +13,23 @@ inline constexpr const char* kWhiteSpaceChars = " \t\n\v\f\r";
 // Blanks and tabs only: what separates the words of one line.
 inline constexpr const char* kBlankChars = " \t";
 
+// The part of the text without the characters of strip at either end.
+inline std::string_view TrimmedView(std::string_view text, const char* strip = " \t\r\n")
+{
+    // Asked of every value of a large netlist: a walk from either end, no search of the text.
+    const auto stripped = [strip](char c) { return c != '\0' && std::strchr(strip, c); };
+    size_t first = 0;
+    size_t last = text.size();
+    while (first < last && stripped(text[first]))
+        ++first;
+    while (last > first && stripped(text[last - 1]))
+        --last;
+    return text.substr(first, last - first);
+}
 // The text without the characters of strip at either end.
 inline std::string TrimmedCopy(std::string_view text, const char* strip = " \t\r\n")
 {
-    const size_t first = text.find_first_not_of(strip);
-    if (first == std::string_view::npos)
-        return {};
-    return std::string(text.substr(first, text.find_last_not_of(strip) - first + 1));
+    return std::string(TrimmedView(text, strip));
 }
 // A null text counts as empty.
 inline std::string TrimmedCopy(const char* text, const char* strip = " \t\r\n")

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -77,6 +78,32 @@ TEST(AttrLookup, TheFirstOfTwoEqualAttributesIsFound)
     part.attributes.push_back(part.attributes.front());
     part.attributes.back().value = "second";
     EXPECT_EQ(part.GetAttrValue(CirAttr("value")), "first");
+}
+
+TEST(AttrLookup, AValueTakenFromTheRecordsOwnAttributesSurvivesTheListGrowing)
+{
+    // Each new attribute outgrows the list's block and moves the attributes: the text given is
+    // copied first, short (inside the moved attribute) or long (in a block of its own); a list with
+    // room to spare moves nothing.
+    const char* longText = "A PART NAME OF MORE THAN FIFTEEN CHARACTERS";
+    const std::pair<bool, const char*> cases[] = {{false, "R1"}, {false, longText}, {true, "R1"}, {true, longText}};
+    for (const auto& [spare, text] : cases) {
+        SCOPED_TRACE(text + std::string(spare ? " with room" : ""));
+        CCirRecord part;
+        if (spare)
+            part.attributes.reserve(3);
+        part.SetAttrValue(CirAttr(kAttrPart), text);
+        ASSERT_EQ(part.attributes.capacity(), spare ? 3u : 1u);
+        part.SetAttrValue(CirAttr(kAttrValue), part.FindAttr(CirAttr(kAttrPart))->value.view());
+        part.SetAttrValue(CirAttr(kAttrModel), part.FindAttr(CirAttr(kAttrValue))->value.view());
+        // Set again from itself, and from a part of itself.
+        CCirAttrValue& model = part.SetAttrValue(CirAttr(kAttrModel), part.FindAttr(CirAttr(kAttrModel))->value.view());
+        EXPECT_EQ(part.GetAttrValue(CirAttr(kAttrPart)), text);
+        EXPECT_EQ(part.GetAttrValue(CirAttr(kAttrValue)), text);
+        EXPECT_EQ(model.value, text);
+        part.SetAttrValue(CirAttr(kAttrModel), model.value.view().substr(1));
+        EXPECT_EQ(part.GetAttrValue(CirAttr(kAttrModel)), std::string(text + 1));
+    }
 }
 
 TEST(AttrAdding, NewAttributesStepDownOneLineEach)

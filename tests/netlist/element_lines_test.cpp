@@ -195,6 +195,50 @@ std::vector<std::string> ListText(CThread& run, TempDir& dir, const std::string&
     return Listing(run);
 }
 
+// A call's pins take their names whole, however long, and SPICE3's GND is ground.
+TEST_F(ElementLines, ACallsPinsKeepLongNamesAndGroundIsRewritten)
+{
+    ASSERT_EQ(run.InitLevels(), kStatusOk);
+    run.levelTable[1].sourceFile = SourceFileIndex((dir / "lines.cir").c_str());
+    const std::string longName = "N" + std::string(kNodeSlotSize + 20, 'X');
+    const std::string text = "X1 " + longName + " GND A SUB\n";
+    EXPECT_EQ(ListText(run, dir, text, kDialectSpice3),
+              std::vector<std::string>{"X1  (" + longName + ",0,A) NAME=SUB"});
+    EXPECT_TRUE(env.presenter.boxes.empty());
+}
+
+// The value text as stored: blanks trimmed, powers written "**", LOG( the natural logarithm
+// outside SPICE3, under the kind's value attribute and in the record's own room.
+TEST_F(ElementLines, AValueTextIsTrimmedAndRewrittenOnlyWhereItMustBe)
+{
+    struct Case {
+        int dialect;
+        const char* text;
+        const char* stored;
+    };
+    const std::string longValue = std::string(40, '1') + "K";
+    const Case cases[] = {
+        {kDialectNone, "  10K \t", "10K"},
+        {kDialectNone, "", ""},
+        {kDialectNone, "   ", ""},
+        {kDialectNone, " 2^3 ", "2**3"},
+        {kDialectPSpice, "{LOG(2)*CLOG(3)}", "{LN(2)*CLOG(3)}"},
+        {kDialectSpice3, "{LOG(2)}", "{LOG(2)}"},
+        {kDialectSpice3, "{2^LOG(2)}", "{2**LOG(2)}"},
+        {kDialectNone, longValue.c_str(), longValue.c_str()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CCirRecord* element = nullptr;
+        ASSERT_EQ(run.NewNetlistElement("R1", kCompResistor, &element), kStatusOk);
+        element->spiceDialect = static_cast<int16_t>(c.dialect);
+        run.SetValueText(element, c.text, kCompResistor);
+        EXPECT_EQ(element->GetAttrValue(CirAttr(kAttrResistance)), c.stored);
+        EXPECT_EQ(element->attributes.size(), 2u);
+        EXPECT_TRUE(InOwnBlock(*element, element->attributes));
+    }
+}
+
 TEST_F(ElementLines, TheSpice3DialectTakesTheWholeRestAsTheValue)
 {
     EXPECT_EQ(ListText(run, dir, "R1 1 2 RMOD 10K\nC1 1 2 CMOD 1P\n", kDialectSpice3),

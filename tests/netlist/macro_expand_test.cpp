@@ -206,6 +206,28 @@ TEST_F(SubcktExpansion, CallsOfOneDefinitionTakeItsKeptLinesWithTheirPlaces)
     }
 }
 
+// The calls after the first take the kept lines: a line with single quotes still has them made
+// braces, and every value is rewritten as the first call's was.
+TEST_F(SubcktExpansion, KeptLinesAreReadAsTheFirstCallReadTheirText)
+{
+    ASSERT_EQ(ReadAndExpand("quotes\nX1 IN 0 CELL\nX2 IN 0 CELL\nX3 IN 0 CELL\nX4 IN 0 CELL\n"
+                            ".SUBCKT CELL A B\nR1 A M '2*3'\nC1 M B   1P  \nR2 M B {4^2}\n.ENDS\n.END\n"),
+              kStatusOk)
+        << Messages();
+    EXPECT_TRUE(env.presenter.boxes.empty()) << Messages();
+    ASSERT_EQ(run->highestLevel, 5);
+    for (int level = 2; level <= 5; ++level) {
+        SCOPED_TRACE(level);
+        const CCirRecord* quoted = Element("R1", level);
+        const CCirRecord* capacitor = Element("C1", level);
+        const CCirRecord* power = Element("R2", level);
+        ASSERT_TRUE(quoted && capacitor && power);
+        EXPECT_EQ(quoted->GetAttrValue(CirAttr(kAttrResistance)), "{2*3}");
+        EXPECT_EQ(capacitor->GetAttrValue(CirAttr(kAttrCapacitance)), "1P");
+        EXPECT_EQ(power->GetAttrValue(CirAttr(kAttrResistance)), "{4**2}");
+    }
+}
+
 // A tree three calls deep whose every call passes a parameter computed from its caller's: the
 // instances of one definition after the first take its lines from one shared record, and still every
 // element is named and bound by its own level, every pin name is its caller's node at any depth, and

@@ -149,6 +149,15 @@ TEST(CompactVectorTest, KeepsItsItemsThroughEveryChange)
     moved = std::vector<std::string>{"d", "e"};
     EXPECT_EQ(moved, (std::vector<std::string>{"d", "e"}));
 
+    // With room to spare an item of the list itself is made in its place, a whole copy.
+    CCompactVector<std::string> spare;
+    spare.reserve(3);
+    spare.push_back(longText);
+    spare.emplace_back(spare[0]);
+    spare.emplace_back(spare[1], 0, 2);
+    EXPECT_EQ(spare, (std::vector<std::string>{longText, longText, "xx"}));
+    EXPECT_EQ(spare.capacity(), 3u);
+
     // Sizing: resize makes default items or copies, shrinking destroys the tail, the room is exact
     // after reserve and shrink_to_fit, and clear lets go of the block.
     CCompactVector<std::string> sized;

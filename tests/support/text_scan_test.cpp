@@ -2,6 +2,7 @@
 
 #include "netlist/space_scan.h"
 #include "support/char_class.h"
+#include "support/text_copy.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +143,30 @@ TEST(TextScan, GroupsAreSkippedWithTheirNesting)
         EXPECT_STREQ(str_skipquoted(c.text, c.netlistMode), c.afterQuoted) << c.text;
         EXPECT_STREQ(str_skipbraced(c.text, c.netlistMode), c.afterBraced) << c.text;
     }
+}
+
+// Trimming takes the strip characters off both ends only; a text of nothing else is empty, and a
+// NUL character is never one of them.
+TEST(Trimmed, StripsTheEndsOnly)
+{
+    const struct {
+        std::string_view text;
+        const char* strip;
+        std::string_view trimmed;
+    } cases[] = {
+        {"  a b \t", " \t\r\n", "a b"},
+        {"\r\n1K\n", " \t\r\n", "1K"},
+        {"", " \t\r\n", ""},
+        {" \t ", " \t\r\n", ""},
+        {"x", " \t\r\n", "x"},
+        {"xxaxbxx", "x", "axb"},
+        {std::string_view("\0a \0", 4), " ", std::string_view("\0a \0", 4)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TrimmedView(c.text, c.strip), c.trimmed) << c.text;
+        EXPECT_EQ(TrimmedCopy(c.text, c.strip), c.trimmed) << c.text;
+    }
+    EXPECT_EQ(TrimmedCopy(static_cast<const char*>(nullptr)), "");
 }
 
 TEST(CheckBrackets, ReportsTheMissingOrExtraBracket)
