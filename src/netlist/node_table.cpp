@@ -237,12 +237,18 @@ struct CNodeTable::CNameIndex {
     size_t pendingCount = 0;
 
     static bool HashedAgain(const CNodeEntry& entry) { return entry.scope && !entry.scope->grows; }
-    // The hash of the entry's name, as namefold::UpperHash of the whole.
-    static uint64_t HashOf(const CNodeEntry& entry)
+    // The hash of an entry in pieces up to its scope's '.' (its prefix), to go on with its own part.
+    static namefold::CUpperHasher PrefixHasher(const CNodeEntry& entry)
     {
         namefold::CUpperHasher hasher;
         hasher.Feed(ScopeChars(entry.scope), entry.scopeLength);
         hasher.Feed(".", 1);
+        return hasher;
+    }
+    // The hash of the entry's name, as namefold::UpperHash of the whole.
+    static uint64_t HashOf(const CNodeEntry& entry)
+    {
+        namefold::CUpperHasher hasher = PrefixHasher(entry);
         hasher.Feed(entry.text.data(), entry.text.size());
         return hasher.Finish();
     }
@@ -332,10 +338,7 @@ struct CNodeTable::CNameIndex {
             const CNodeEntry& entry = entries[static_cast<size_t>(unnotedFrom)];
             if (!HashedAgain(entry) || (entry.scope == last && entry.scopeLength == lastLength))
                 continue;
-            namefold::CUpperHasher hasher;
-            hasher.Feed(ScopeChars(entry.scope), entry.scopeLength);
-            hasher.Feed(".", 1);
-            NotePrefix(hasher.Finish());
+            NotePrefix(PrefixHasher(entry).Finish());
             last = entry.scope;
             lastLength = entry.scopeLength;
         }

@@ -3,6 +3,7 @@
 #include "models/nport_matrices.h"
 #include "support/number_text.h"
 #include "support/owned_string.h"
+#include "support/text_copy.h"
 
 #include <algorithm>
 #include <cctype>
@@ -43,17 +44,6 @@ std::string Upper(std::string text)
 bool IsBlankChar(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-std::string Stripped(const std::string& text)
-{
-    size_t a = 0;
-    size_t b = text.size();
-    while (a < b && IsBlankChar(text[a]))
-        ++a;
-    while (b > a && IsBlankChar(text[b - 1]))
-        --b;
-    return text.substr(a, b - a);
 }
 
 bool IsWordChar(char c)
@@ -199,7 +189,7 @@ bool SameNumber(double a, double b)
 bool MatchRunBlocks(std::string upperLine, const CImportScanRun& run, std::string& rest)
 {
     rest.clear();
-    const std::string stripped = Stripped(upperLine);
+    const std::string stripped = TrimmedCopy(upperLine);
     if (!stripped.empty() && stripped[0] == '*') {
         // A decorated header ("*** ... ***") holds nothing else to match.
         std::string inner = stripped;
@@ -224,7 +214,7 @@ bool MatchRunBlocks(std::string upperLine, const CImportScanRun& run, std::strin
     } else if (run.caseNumber > 1) {
         belongs = false;   // a header without a case number is the first case's
     }
-    rest = Stripped(upperLine);
+    rest = TrimmedCopy(upperLine);
     return belongs;
 }
 
@@ -373,8 +363,8 @@ int RewriteDataSourceCalls(std::string& text, int plotIndex, std::vector<CImport
                 error = Message(kMsgImportIllegal);
                 return -1;
             }
-            table.fileName = Stripped(inside.substr(0, comma));
-            table.columnName = Compacted(Stripped(inside.substr(comma + 1)));
+            table.fileName = TrimmedCopy(inside.substr(0, comma));
+            table.columnName = Compacted(TrimmedCopy(inside.substr(comma + 1)));
         } else {
             auto skipBlanks = [&] {
                 while (p < text.size() && (text[p] == ' ' || text[p] == '\t'))
@@ -416,10 +406,10 @@ int RewriteDataSourceCalls(std::string& text, int plotIndex, std::vector<CImport
             }
             close = p;
             if (kind == kBufferCallKind) {
-                table.columnName = Stripped(first);
+                table.columnName = TrimmedCopy(first);
             } else {
-                table.fileName = Stripped(first);
-                table.columnName = Stripped(second);
+                table.fileName = TrimmedCopy(first);
+                table.columnName = TrimmedCopy(second);
             }
         }
         table.callText = text.substr(nameStart, std::min(close + 1 - nameStart, kMaxCallText));
@@ -438,7 +428,7 @@ int RewriteDataSourceCalls(std::string& text, int plotIndex, std::vector<CImport
 
 double ImportUnitScale(const std::string& unitText)
 {
-    const std::string unit = Stripped(unitText);
+    const std::string unit = TrimmedCopy(unitText);
     if (unit.empty())
         return 1.0;
     // "MEG" first: any other leading M is milli.
@@ -746,7 +736,7 @@ std::vector<std::string> ScanImportColumns(const std::string& text, const std::v
         // A heading is followed by its unit line or its data (a line of the limits that names the
         // sweep is not).
         size_t next = i + 1;
-        while (next < lines.size() && Stripped(lines[next]).empty())
+        while (next < lines.size() && TrimmedCopy(lines[next]).empty())
             ++next;
         if (next >= lines.size())
             break;
@@ -766,7 +756,7 @@ bool ScanImportCurve(const std::string& text, const std::string& fileName, const
                      std::vector<CImportCurvePoint>& points, CImportMessage& error)
 {
     points.clear();
-    const std::string wanted = Upper(Stripped(column));
+    const std::string wanted = Upper(TrimmedCopy(column));
     CImportCurvePoint block;   // the entries of the block the lines belong to
     size_t xColumn = 0;
     size_t yColumn = 0;

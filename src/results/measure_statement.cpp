@@ -3,6 +3,7 @@
 #include "netlist/define_messages.h"
 #include "netlist/space_scan.h"
 #include "support/status_codes.h"
+#include "support/text_copy.h"
 #include "support/wait_dialog.h"
 
 #include <cctype>
@@ -21,17 +22,6 @@ std::string Upper(std::string text)
     for (char& c : text)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
-}
-
-std::string Trimmed(const std::string& text)
-{
-    size_t a = 0;
-    size_t b = text.size();
-    while (a < b && IsBlank(text[a]))
-        ++a;
-    while (b > a && IsBlank(text[b - 1]))
-        --b;
-    return text.substr(a, b - a);
 }
 
 bool Same(const std::string& a, const char* b)
@@ -56,7 +46,7 @@ public:
     }
     size_t Position() const { return pos_; }
     void Seek(size_t position) { pos_ = position; }
-    std::string Rest() const { return Trimmed(text_.substr(std::min(pos_, text_.size()))); }
+    std::string Rest() const { return TrimmedCopy(text_.substr(std::min(pos_, text_.size()))); }
 
     // A word of name characters (a keyword or the NAME).
     std::string Word()
@@ -316,7 +306,7 @@ bool IsMeasureNameChar(char c)
 
 std::string CopyTokenBraced(const std::string& token)
 {
-    std::string copy = Trimmed(token);
+    std::string copy = TrimmedCopy(token);
     if (copy.size() > 1 && copy.front() == '\'' && copy.back() == '\'') {
         copy.front() = '{';
         copy.back() = '}';
@@ -477,14 +467,14 @@ std::vector<std::string> SplitMeasureArguments(const std::string& text)
         } else if (c == ')' || c == '}') {
             --depth;
         } else if (c == ',' && depth == 0) {
-            items.push_back(Trimmed(item));
+            items.push_back(TrimmedCopy(item));
             item.clear();
             continue;
         }
         item += c;
     }
-    if (!Trimmed(item).empty() || !items.empty())
-        items.push_back(Trimmed(item));
+    if (!TrimmedCopy(item).empty() || !items.empty())
+        items.push_back(TrimmedCopy(item));
     return items;
 }
 
@@ -524,12 +514,12 @@ int ParseMeasureBlockLine(CThread* run, const std::string& text, const CSourceOr
             const std::string item = Upper(items[i]);
             const size_t equals = item.find('=');
             if (equals == std::string::npos) {
-                block.parameters.push_back(Trimmed(item));
+                block.parameters.push_back(TrimmedCopy(item));
                 block.defaults.emplace_back();
                 block.required = static_cast<int>(i) + 1;
             } else {
-                block.parameters.push_back(Trimmed(item.substr(0, equals)));
-                block.defaults.push_back(Trimmed(items[i].substr(equals + 1)));
+                block.parameters.push_back(TrimmedCopy(item.substr(0, equals)));
+                block.defaults.push_back(TrimmedCopy(items[i].substr(equals + 1)));
             }
         }
         r.Seek(p);

@@ -3,6 +3,7 @@
 #include "netlist/define_messages.h"
 #include "results/measure_statement.h"
 #include "support/status_codes.h"
+#include "support/text_copy.h"
 #include "support/wait_dialog.h"
 
 #include <cctype>
@@ -94,17 +95,6 @@ std::string WithLineBreaks(const std::string& text)
     return out;
 }
 
-std::string Trimmed(const std::string& text)
-{
-    size_t first = 0;
-    size_t last = text.size();
-    while (first < last && IsBlank(text[first]))
-        ++first;
-    while (last > first && IsBlank(text[last - 1]))
-        --last;
-    return text.substr(first, last - first);
-}
-
 // The position of the first comma outside braces, brackets and parentheses, or npos.
 size_t TopLevelComma(const std::string& text)
 {
@@ -171,9 +161,9 @@ int ParseWarningStatement(CThread* run, const std::string& text, const CSourceOr
     }
     const std::string rest = text.substr(r.Position());
     const size_t comma = TopLevelComma(rest);
-    out.condition = Trimmed(rest.substr(0, comma));
+    out.condition = TrimmedCopy(rest.substr(0, comma));
     if (comma != std::string::npos)
-        out.valueText = Trimmed(rest.substr(comma + 1));
+        out.valueText = TrimmedCopy(rest.substr(comma + 1));
     if (out.condition.empty() || (comma != std::string::npos && out.valueText.empty()))
         return r.Fail(kMsgMissingExpressionIn, text.c_str());
     return kStatusOk;
