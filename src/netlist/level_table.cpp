@@ -24,7 +24,6 @@
 
 namespace {
 
-LevelOriginRoutine g_levelOriginRoutine = nullptr;
 
 // Writes the scoped name into out (which has room for it): the prefix, '.', the name; upper-cased
 // unless keepCase.
@@ -266,14 +265,6 @@ void CLevelTable::resize(size_t count)
     size_ = count;
 }
 
-void SetLevelOriginRoutine(LevelOriginRoutine routine) { g_levelOriginRoutine = routine; }
-
-bool GetLevelOrigin(const CThread& run, CLevelOrigin& out)
-{
-    out = CLevelOrigin{};
-    return g_levelOriginRoutine && g_levelOriginRoutine(run, out);
-}
-
 bool IsInScope(const char* name, std::string_view scope)
 {
     if (!name || scope.empty())
@@ -317,8 +308,7 @@ int CThread::InitLevels()
     levelRepeats.reset();
     for (CNetLevel& kept : levelTable)
         kept.chainParent = kept.chainDepth = kept.chainJump = -1;
-    CLevelOrigin origin;
-    GetLevelOrigin(*this, origin);
+    const CLevelOrigin origin = GetLevelOrigin(*this);
 
     CNetLevel& global = levelTable[0];
     global.name.clear();
@@ -369,8 +359,7 @@ int CThread::SetLevelScope(int level, const char* baseName, CCirObject* instance
     target->name = baseName ? baseName : "";
     // A printed-circuit-board netlist has no blanks in its names; the document is asked only for a
     // name that holds one (a level per call of a deep hierarchy).
-    CLevelOrigin origin;
-    if (target->name.find(' ') != std::string::npos && GetLevelOrigin(*this, origin) && origin.pcbTranslation)
+    if (target->name.find(' ') != std::string::npos && WritesBoardNetlist(*this))
         for (char& c : target->name)
             if (c == ' ')
                 c = '_';

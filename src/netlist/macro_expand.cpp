@@ -72,8 +72,7 @@ int CThread::NameSchematicNodes(int level)
     if (!section)
         return kStatusOk;
     const std::vector<CNodeRecord>& records = section->nodeRecords;
-    CLevelOrigin origin;
-    const bool pcbTranslation = GetLevelOrigin(*this, origin) && origin.pcbTranslation;
+    const bool pcbTranslation = WritesBoardNetlist(*this);
     try {
         int bound = 0;
         CountLevelNodes(level, &bound, nullptr);
@@ -261,8 +260,7 @@ int CThread::ExpandMacros(int flags, CCirRecord* only)
                 }
             }
         }
-        CLevelOrigin origin;
-        const bool pcbTranslation = GetLevelOrigin(*this, origin) && origin.pcbTranslation;
+        const bool pcbTranslation = WritesBoardNetlist(*this);
         if (!pcbTranslation && (flags & kExpandInterfaces)) {
             ShowStatus(*this, kMsgRemappingNodes);
             if (const int status = RemapDigitalNodes())

@@ -934,8 +934,7 @@ int CThread::remapnodes(int level, std::vector<int32_t>& pinNodes)
         TieInstancePins(instance, pinNodes);
 
         step = 5;
-        CLevelOrigin origin;
-        const bool pcbTranslation = GetLevelOrigin(*this, origin) && origin.pcbTranslation;
+        const bool pcbTranslation = WritesBoardNetlist(*this);
         if (!pcbTranslation) {
             for (CCirRecord* part : LevelComponents(*this, level))
                 for (int32_t& number : part->nodeArray) {
