@@ -130,6 +130,7 @@ int CThread::NameSchematicNodes(int level)
                 const int index = map[static_cast<size_t>(number)];
                 part->nodeArray[pin] = index;
                 part->pins[pin].nodeIndex = index;
+                part->pins[pin].nodeNumber = -1;
                 part->pins[pin].node = nodes.entries[static_cast<size_t>(index)].Name();
             }
         }

@@ -779,6 +779,7 @@ int CThread::ResolveTiePairs()
             std::swap(from, to);   // ground wins
         if (from == to)
             continue;
+        nodes.numbersMoved = 1;
         for (int i = 0; i < nodes.count; ++i)
             if (nodes.entries[static_cast<size_t>(i)].number == from)
                 nodes.entries[static_cast<size_t>(i)].number = to;
