@@ -188,15 +188,10 @@ public:
         }
         if (settings_.macroSubckt)
             MarkListedLevels();
-        // Each level is read and then listed, in one pass over the levels: a hierarchy's level
-        // records lie apart, and each is read once for both.
-        const bool levelBlocks = settings_.macroSubckt != 0;
-        StartReadingLevels(levelBlocks);
-        for (int level = 0; level <= run_.highestLevel; ++level) {
-            ReadLevel(level, levelBlocks);
-            if (level <= 1 || levelBlocks)
+        ReadLevels(settings_.macroSubckt != 0);
+        for (int level = 0; level <= run_.highestLevel; ++level)
+            if (level <= 1 || settings_.macroSubckt)
                 LevelBlock(level);
-        }
         CollectFiles();
         if (settings_.componentCounts) {
             text_ += kLineEnd;
@@ -230,13 +225,13 @@ public:
     }
 
 private:
-    // What the listing asks of each level's instance, the levels read in order (a hierarchy has a
-    // level for every call, and its instances lie apart): whether the instance is one the
+    // What the listing asks of each level's instance, in one pass over the levels (a hierarchy has
+    // a level for every call, and its instances lie apart): whether the instance is one the
     // interface code inserted, and which levels lie inside a protected level (themselves included),
     // out from the levels that enclose them, so that a deep hierarchy is not walked out from every
     // level. With paths, the paths of the levels' scopes too (MakeLevelPath), each made behind its
     // caller's path where it can be: the head lines find their callers so (FramedHead).
-    void StartReadingLevels(bool paths)
+    void ReadLevels(bool paths)
     {
         const size_t levels = static_cast<size_t>(std::max(run_.highestLevel + 1, 0));
         levelMarks_.assign(levels, 0);
@@ -246,27 +241,24 @@ private:
             const size_t calls = static_cast<size_t>(std::max(run_.highestLevel - 1, 0));
             pieces_.Reserve(calls, 2 * calls);
         }
-    }
-
-    // Reads one level, every level below it read before (StartReadingLevels).
-    void ReadLevel(int level, bool paths)
-    {
-        const CNetLevel* net = run_.GetNetLevel(level);
-        const int outer = net && net->instance ? net->instance->GetLevel() : -1;
-        if (net && net->instance) {
-            const auto* instance = dynamic_cast<const CCirRecord*>(net->instance);
-            if (instance && instance->origin.kind == 7)
-                levelMarks_[static_cast<size_t>(level)] = kInterfaceInstance;
+        for (int level = 0; level <= run_.highestLevel; ++level) {
+            const CNetLevel* net = run_.GetNetLevel(level);
+            const int outer = net && net->instance ? net->instance->GetLevel() : -1;
+            if (net && net->instance) {
+                const auto* instance = dynamic_cast<const CCirRecord*>(net->instance);
+                if (instance && instance->origin.kind == 7)
+                    levelMarks_[static_cast<size_t>(level)] = kInterfaceInstance;
+            }
+            if (level < 2)
+                continue;
+            bool inside = ProtectedLevel(net);
+            if (!inside && outer >= 0)
+                inside = outer < level ? InsideProtected(outer) : InsideProtectedScope(run_, level);
+            if (inside)
+                levelMarks_[static_cast<size_t>(level)] |= kInsideProtected;
+            if (paths && net)
+                MakeLevelPath(*net, level, outer);
         }
-        if (level < 2)
-            return;
-        bool inside = ProtectedLevel(net);
-        if (!inside && outer >= 0)
-            inside = outer < level ? InsideProtected(outer) : InsideProtectedScope(run_, level);
-        if (inside)
-            levelMarks_[static_cast<size_t>(level)] |= kInsideProtected;
-        if (paths && net)
-            MakeLevelPath(*net, level, outer);
     }
 
     // Which levels hold array items, models or measure statements of their own, in one pass over
@@ -293,7 +285,7 @@ private:
                 mark(block.front().origin.level);
     }
 
-    // The level lies inside a protected level (ReadLevel has read it).
+    // The level lies inside a protected level (ReadLevels has run).
     bool InsideProtected(int level) const
     {
         return LevelMarked(level, kInsideProtected);
@@ -591,12 +583,12 @@ private:
     CInfoListingSource& source_;
     std::string text_;     // the text written since the last piece
     CPieceText pieces_;
-    std::vector<int32_t> paths_;   // by level (ReadLevel)
+    std::vector<int32_t> paths_;   // by level (ReadLevels)
     // The table texts of every level block's head line, found once for the listing.
     const CSplitFormat partCalls_{FindMessageText(kMsgInfoPartCalls)};
     const CSplitFormat foundIn_{FindMessageText(kMsgInfoFoundIn)};
     const char* notFoundText_ = FindMessageText(kMsgInfoNotFound);
-    // By level (ReadLevel): inside a protected level, its instance one the interface code inserted.
+    // By level (ReadLevels): inside a protected level, its instance one the interface code inserted.
     static constexpr char kInsideProtected = 1, kInterfaceInstance = 2;
     std::vector<char> levelMarks_;
     std::vector<char> listed_;            // by level (MarkListedLevels)
