@@ -19,3 +19,22 @@ const std::vector<CCirRecord*>& CDeviceElements::Of(const CLinkList& objects)
     }
     return devices_;
 }
+
+void CDeviceElements::ForgetDevices()
+{
+    std::vector<CCirRecord*>().swap(devices_);
+    last_ = nullptr;
+}
+
+void CDeviceElements::NoteWarnings(const CLinkNode* last, bool anyWarning)
+{
+    lastReadForWarnings_ = last;
+    anyWarning_ = anyWarning;
+}
+
+CLinkNode* CDeviceElements::FirstToReadForWarnings(const CLinkList& objects) const
+{
+    if (!lastReadForWarnings_ || anyWarning_)
+        return objects.head;
+    return lastReadForWarnings_->next;
+}

@@ -171,7 +171,8 @@ int CThread::generate2(int flags)
         WindowState& operator=(const WindowState&) = delete;
     } windowState(*this);
     int status = kStatusOk;
-    // The device elements are listed once for the passes from the expansion to the main loop.
+    // The device elements are listed once for the passes from the expansion to the main loop, and
+    // the element names' walk tells the Info listing whether a component holds a warning.
     std::optional<CDeviceElementsKeeping> devicesKept;
     try {
         // Set-up.
@@ -246,7 +247,8 @@ int CThread::generate2(int flags)
         messageWindow = GetPresenter().GetMainWindow();
         if (status == kStatusOk)
             status = MainGenLoop();
-        devicesKept.reset();
+        if (devicesKept)
+            devicesKept->Elements().ForgetDevices();
         SyncElementNameTable();
         // The digital primitives become the run's logic simulator.
         if (status == kStatusOk)
@@ -357,6 +359,7 @@ int CThread::generate2(int flags)
 
         if (!Context().analysisRunning)
             ListCircuitInfo(status);
+        devicesKept.reset();
         if (status != kStatusOk && !Context().analysisRunning)
             ReleaseRun(1);
         // Otherwise the scratch records of the generation (bits 0x21 of the generated data) would
