@@ -408,10 +408,10 @@ int CThread::CreateInterfaceElements()
         // The names are compared only on an analog-only node (a hierarchy has an entry per pin), and
         // only those as short as these names that begin with '$' as every one of them does (the
         // length is the entry's own: a name inside a call is not read for it).
-        const bool power =
-            mask[number] == 1 && entry.NameLength() <= kLongestPowerName && entry.FirstChar() == '$' && (std::any_of(std::begin(kDigitalPowerNames), std::end(kDigitalPowerNames),
-                                              [&](const char* name) { return entry.NameIs(name); }) ||
-                                  entry.NameIs("$D_NC"));
+        const bool power = mask[number] == 1 && entry.NameLength() <= kLongestPowerName && entry.FirstChar() == '$' &&
+                           (std::any_of(std::begin(kDigitalPowerNames), std::end(kDigitalPowerNames),
+                                        [&](const char* name) { return entry.NameIs(name); }) ||
+                            entry.NameIs("$D_NC"));
         if (power) {
             if (!listUses())
                 return ShowOutOfMemory(*this);
