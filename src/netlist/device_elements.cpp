@@ -5,10 +5,15 @@
 #include "components/comp_kind_table.h"
 #include "support/link_list.h"
 
-bool CDeviceElements::IsCall(int compKind)
+namespace {
+
+// A macro or subcircuit call, which the list leaves out.
+bool IsCall(int compKind)
 {
     return compKind == kKindRowMacro || compKind == kKindRowSubckt;
 }
+
+} // namespace
 
 const std::vector<CCirRecord*>& CDeviceElements::Of(const CLinkList& objects)
 {

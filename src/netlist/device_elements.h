@@ -16,8 +16,6 @@ public:
     // taken in (the passes of a generation append elements; they never take one out or move one).
     // A pass still asks whether a device takes part: one may be disabled after it was listed.
     const std::vector<CCirRecord*>& Of(const CLinkList& objects);
-    // Whether a component of this kind is a call, which the list leaves out.
-    static bool IsCall(int compKind);
     // Gives back the list's memory once the passes that read it are done.
     void ForgetDevices();
 
