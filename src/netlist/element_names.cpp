@@ -1,6 +1,7 @@
 // The element table of the run's name patterns: what R@ lists is filled from the netlist's element
 // records once the generation has built them.
 #include "cirdata/circuit_records.h"
+#include "netlist/device_elements.h"
 #include "netlist/level_names.h"
 #include "netlist/name_fold.h"
 #include "netlist/run_names.h"
@@ -35,15 +36,23 @@ void CThread::SyncElementNameTable()
         return generated;
     };
     CRunElement element;   // one for the walk: its name keeps its room from element to element
+    // Whether a component holds a warning, asked in the same look at its attributes for the Info
+    // listing (netlist/device_elements.h): a hierarchy's components are not all read again there.
+    bool anyWarning = false;
     for (CLinkNode* node = Circuit().objectList.head; node; node = node->next) {
         const CCirRecord* record = ObjectOfNode(node);
         if (!record || record->kind != kObjComponent)
             continue;
+        const CCirAttrValue* part = nullptr;   // the first PART, as FindAttr finds it
+        for (const CCirAttrValue& attribute : record->attributes) {
+            if (attribute.id == kAttrPart && !part)
+                part = &attribute;
+            anyWarning = anyWarning || attribute.id == kAttrWarningId;
+        }
         if (schematic && record->level == 1 && runSection >= 0 && record->section != runSection)
             continue;
         // The name without its level's scope (a deep hierarchy's scopes are as long as it is deep);
         // upper-cased, as the scoped name is written.
-        const CCirAttrValue* part = record->FindAttr(CirAttr(kAttrPart));
         if (part)
             element.name.assign(part->value.c_str(), part->value.size());
         else
@@ -61,4 +70,6 @@ void CThread::SyncElementNameTable()
         elements.push_back(element);
     }
     elements.shrink_to_fit();
+    if (deviceElements)
+        deviceElements->NoteWarnings(Circuit().objectList.tail, anyWarning);
 }

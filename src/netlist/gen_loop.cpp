@@ -11,6 +11,7 @@
 #include "components/comp_kind_table.h"
 #include "run/component_expand.h"
 #include "run/device_header.h"
+#include "netlist/device_elements.h"
 #include "netlist/digital_primitives.h"
 #include "netlist/element_lines.h"
 #include "netlist/run_object.h"
@@ -77,11 +78,10 @@ constexpr int kSingleConnectionKinds[] = {1, 13, 16, 17, 30, 37, 129, 154};
 int CheckFloatingNodes(CThread& run, int checkOn)
 {
     std::vector<CNodePins> perNode(static_cast<size_t>(std::max(run.nodes.highestNumber, 0)) + 1);
-    for (CLinkNode* node = run.Circuit().objectList.head; node; node = node->next) {
-        CCirRecord* element = ObjectOfNode(node);
-        // The kind first: a subcircuit call is passed over without the page and section tests.
-        if (!element || HasNoDevice(element->compKind) || IsDigitalPrimitive(element->compKind) ||
-            !TakesPart(run, *element))
+    CDeviceElementsKeeping keeping(run.deviceElements);   // the calls are not walked
+    for (CCirRecord* element : keeping.Elements().Of(run.Circuit().objectList)) {
+        // The kind first: a part without a device is passed over without the page and section tests.
+        if (HasNoDevice(element->compKind) || IsDigitalPrimitive(element->compKind) || !TakesPart(run, *element))
             continue;
         const bool oDevice = element->compKind == kKindODevice;
         // The last pin of an N or O device is its digital net.
@@ -131,12 +131,15 @@ int CheckFloatingNodes(CThread& run, int checkOn)
 int CThread::MainGenLoop()
 {
     int result = kStatusOk;
-    for (CLinkNode* node = Circuit().objectList.head; node; node = node->next) {
-        CCirRecord* element = ObjectOfNode(node);
-        // A macro or subcircuit call (most elements of a hierarchy) was expanded into its level:
-        // told by its kind, it is passed over without the page and section tests.
-        if (!element || element->compKind == kKindRowMacro || element->compKind == kKindRowSubckt ||
-            !TakesPart(*this, *element))
+    // A macro or subcircuit call (most elements of a hierarchy) was expanded into its level: the
+    // walk takes the devices alone, and with them those that the expansions append (read again
+    // after each one).
+    CDeviceElementsKeeping keeping(deviceElements);
+    CDeviceElements& listed = keeping.Elements();
+    const std::vector<CCirRecord*>& devices = listed.Of(Circuit().objectList);
+    for (size_t next = 0; next < devices.size(); ++next) {
+        CCirRecord* element = devices[next];
+        if (!TakesPart(*this, *element))
             continue;
         // A schematic's other sections (macro sections among them) are not part of this netlist.
         if (documentKind == kDocSchematic && element->level == 1 && runSection >= 0 &&
@@ -170,6 +173,7 @@ int CThread::MainGenLoop()
         int status = kStatusOk;
         if (const ComponentExpander expand = GetComponentExpander(element->compKind)) {
             status = expand(*this, *element);
+            listed.Of(Circuit().objectList);
         } else {
             WaitDialog(this, 0, "dNE", nullptr, static_cast<CCirObject*>(element), kMsgKindNotSimulated);
             status = kStatusAlreadyReported;

@@ -10,6 +10,7 @@
 #include "netlist/global_settings.h"
 #include "circuit/circuit_doc.h"
 #include "netlist/define_messages.h"
+#include "netlist/device_elements.h"
 #include "netlist/dot_commands.h"
 #include "netlist/element_lines.h"
 #include "netlist/initial_conditions.h"
@@ -32,6 +33,7 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -169,6 +171,9 @@ int CThread::generate2(int flags)
         WindowState& operator=(const WindowState&) = delete;
     } windowState(*this);
     int status = kStatusOk;
+    // The device elements are listed once for the passes from the expansion to the main loop, and
+    // the element names' walk tells the Info listing whether a component holds a warning.
+    std::optional<CDeviceElementsKeeping> devicesKept;
     try {
         // Set-up.
         DeleteAllDevices(false);
@@ -217,6 +222,7 @@ int CThread::generate2(int flags)
 
             if (status == kStatusOk) {
                 ShowStatusText(kTextProcessingMacros);
+                devicesKept.emplace(deviceElements);
                 status = ExpandMacros(flags | kExpandInGeneration, nullptr);
                 if (status == kStatusOk && nodes.count == 0) {
                     char ground[] = "0";
@@ -241,6 +247,8 @@ int CThread::generate2(int flags)
         messageWindow = GetPresenter().GetMainWindow();
         if (status == kStatusOk)
             status = MainGenLoop();
+        if (devicesKept)
+            devicesKept->Elements().ForgetDevices();
         SyncElementNameTable();
         // The digital primitives become the run's logic simulator.
         if (status == kStatusOk)
@@ -351,6 +359,7 @@ int CThread::generate2(int flags)
 
         if (!Context().analysisRunning)
             ListCircuitInfo(status);
+        devicesKept.reset();
         if (status != kStatusOk && !Context().analysisRunning)
             ReleaseRun(1);
         // Otherwise the scratch records of the generation (bits 0x21 of the generated data) would

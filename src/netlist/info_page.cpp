@@ -5,6 +5,7 @@
 
 #include "circuit/circuit_doc.h"
 #include "netlist/analysis_site.h"
+#include "netlist/device_elements.h"
 #include "netlist/run_object.h"
 #include "support/source_files.h"
 #include "support/file_utils.h"
@@ -524,7 +525,10 @@ private:
     void ComponentWarnings()
     {
         bool first = true;
-        for (CLinkNode* node = run_.Circuit().objectList.head; node; node = node->next) {
+        // Where the element names' walk found no warning, the components it read are not read again.
+        CLinkNode* start = run_.deviceElements ? run_.deviceElements->FirstToReadForWarnings(run_.Circuit().objectList)
+                                               : run_.Circuit().objectList.head;
+        for (CLinkNode* node = start; node; node = node->next) {
             // The attribute first: nearly every component has none (a hierarchy's calls among them).
             const CCirRecord* object = ObjectOfNode(node);
             if (!object || object->kind != kObjComponent)

@@ -5,6 +5,7 @@
 #include "components/comp_kind_rows.h"
 #include "components/comp_kind_table.h"
 #include "models/model_types.h"
+#include "netlist/device_elements.h"
 #include "netlist/digital_primitives.h"
 #include "netlist/node_groups.h"
 #include "netlist/node_lookup.h"
@@ -39,6 +40,7 @@ constexpr int kAttrGroundNode = 11;    // "GROUND NODE"
 constexpr size_t kLongestInterfaceName = 195;
 
 constexpr const char* kDigitalPowerNames[] = {"$D_HI", "$D_LO", "$D_X"};
+constexpr size_t kLongestPowerName = 5;   // of those and "$D_NC"
 
 bool IsInstance(const CCirRecord* element)
 {
@@ -54,17 +56,19 @@ bool IsActive(const CThread& run, const CCirRecord* element)
 }
 
 // Visits the run's active elements but the macro and subcircuit instances (the devices' elements),
-// in list order: a hierarchy's calls, which outnumber its devices, are told by their kind alone.
+// in list order: a hierarchy's calls, which outnumber its devices, are not walked (the run's
+// device elements, netlist/device_elements.h).
 template <typename Visit>
-void ForEachActiveDevice(const CThread& run, Visit&& visit)
+void ForEachActiveDevice(CThread& run, Visit&& visit)
 {
-    for (CLinkNode* node = run.Circuit().objectList.head; node; node = node->next)
-        if (CCirRecord* element = ObjectOfNode(node); IsActive(run, element) && !IsInstance(element))
+    CDeviceElementsKeeping keeping(run.deviceElements);
+    for (CCirRecord* element : keeping.Elements().Of(run.Circuit().objectList))
+        if (IsActive(run, element))
             visit(element);
 }
 
 // The devices' elements of the run in list order (ForEachActiveDevice).
-std::vector<CCirRecord*> ActiveDevices(const CThread& run)
+std::vector<CCirRecord*> ActiveDevices(CThread& run)
 {
     std::vector<CCirRecord*> devices;
     ForEachActiveDevice(run, [&](CCirRecord* element) { devices.push_back(element); });
@@ -353,6 +357,7 @@ int CNodeGroups::Build(const CThread& run)
 int CThread::CreateInterfaceElements()
 {
     ShowPassStatus(*this, kStatusScanInterfaces);
+    CDeviceElementsKeeping keeping(deviceElements);   // the devices are listed once for the pass
     const int numbers = nodes.count == 0 ? 0 : CNodeGroups::CountNumbers(*this);
     if (numbers <= 1)
         return kStatusOk;
@@ -402,11 +407,12 @@ int CThread::CreateInterfaceElements()
             continue;
         const size_t number = static_cast<size_t>(entry.number);
         // The names are compared only on an analog-only node (a hierarchy has an entry per pin), and
-        // only those that begin with '$' as every one of these names does.
-        const bool power =
-            mask[number] == 1 && entry.FirstChar() == '$' && (std::any_of(std::begin(kDigitalPowerNames), std::end(kDigitalPowerNames),
-                                              [&](const char* name) { return entry.NameIs(name); }) ||
-                                  entry.NameIs("$D_NC"));
+        // only those as short as these names that begin with '$' as every one of them does (the
+        // length is the entry's own: a name inside a call is not read for it).
+        const bool power = mask[number] == 1 && entry.NameLength() <= kLongestPowerName && entry.FirstChar() == '$' &&
+                           (std::any_of(std::begin(kDigitalPowerNames), std::end(kDigitalPowerNames),
+                                        [&](const char* name) { return entry.NameIs(name); }) ||
+                            entry.NameIs("$D_NC"));
         if (power) {
             if (!listUses())
                 return ShowOutOfMemory(*this);

@@ -1113,6 +1113,8 @@ public:
     // The generation proper: the driver and its body. 0 or a status (15055 after its message).
     int generate(int section, int flags);
     int generate2(int flags);
+    // The device elements the passes after the expansion read, kept for a generation (netlist/device_elements.h).
+    class CDeviceElements* deviceElements = nullptr;
     // Expands every component element into device instances (run/component_expand.h).
     int MainGenLoop();
     // Expands the macro and subcircuit instances level by level and numbers their nodes; `only`

@@ -13,6 +13,7 @@
 #include "models/library_index.h"
 #include "models/library_path.h"
 #include "models/model_lists.h"
+#include "netlist/device_elements.h"
 #include "netlist/line_dispatch.h"
 #include "netlist/run_object.h"
 #include "support/source_files.h"
@@ -507,6 +508,44 @@ TEST_F(InfoListing, ComponentWarningsAndProtectedLevels)
         << text;
     // The level inside the protected one is left out.
     EXPECT_EQ(text.find("INNER"), std::string::npos) << text;
+}
+
+// In a generation the element names' walk notes whether a component holds a warning, and the
+// listing reads again only what was appended since where none did: a warning on a component the
+// walk read, one appended after it, and both, are all listed, in list order.
+TEST_F(InfoListing, ComponentWarningsNotedByTheElementNamesWalk)
+{
+    struct Case {
+        bool warnedBefore, warnedAfter;
+        const char* warnings;
+    } cases[] = {
+        {true, false, "\nWarnings:\n    Q1 read by the walk\n"},
+        {false, true, "\nWarnings:\n    Q2 appended after it\n"},
+        {true, true, "\nWarnings:\n    Q1 read by the walk\n    Q2 appended after it\n"},
+        {false, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.warnedBefore) + std::to_string(c.warnedAfter));
+        run->Circuit().objectList.RemoveAll();
+        CDeviceElementsKeeping keeping(run->deviceElements);
+        CCirRecord* before = run->CreateObjectOfSize(kObjComponent);
+        ASSERT_NE(before, nullptr);
+        before->SetAttrValue(CirAttr(kAttrPart), "q1");
+        if (c.warnedBefore)
+            before->SetAttrValue(CirAttr(kAttrWarning), "read by the walk");
+        run->SyncElementNameTable();
+        CCirRecord* after = run->CreateObjectOfSize(kObjComponent);
+        ASSERT_NE(after, nullptr);
+        after->SetAttrValue(CirAttr(kAttrPart), "q2");
+        if (c.warnedAfter)
+            after->SetAttrValue(CirAttr(kAttrWarning), "appended after it");
+        run->ListCircuitInfo(kStatusOk);
+        const std::string text = Normalized(InfoText());
+        if (c.warnings)
+            EXPECT_NE(text.find(c.warnings), std::string::npos) << text;
+        else
+            EXPECT_EQ(text.find("\nWarnings:\n"), std::string::npos) << text;
+    }
 }
 
 // A symbol of the run section's define table, as the statement readers leave it.
