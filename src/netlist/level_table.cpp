@@ -45,6 +45,16 @@ void WriteScoped(char* out, std::string_view prefix, bool withPrefix, const char
 // A circuit without a file (or without an origin) names no source file.
 int SourceIndexOf(const std::string& path) { return path.empty() ? -1 : SourceFileIndex(path.c_str()); }
 
+// The node table's hasher of the level's names as it stands after the scope and its '.' (the
+// level's scopeHash known for its scope as it stands).
+namefold::CUpperHasher ScopeHasher(const CNetLevel& level)
+{
+    const std::string_view scope = level.scope.view();
+    namefold::CUpperHasher hasher = namefold::CUpperHasher::Resume(level.scopeHash, scope.data(), scope.size());
+    hasher.Feed(".", 1);
+    return hasher;
+}
+
 } // namespace
 
 struct CThread::CLevelRepeats {
@@ -248,10 +258,10 @@ void CLevelPinMap::Release()
     count_ = 0;
 }
 
-void CNetLevel::Free()
+const CLevelDefinition& CNetLevel::Definition() const
 {
-    *this = CNetLevel{};
-    sourceFile = -1;
+    static const CLevelDefinition none;
+    return definition ? *definition : none;
 }
 
 void CLevelTable::resize(size_t count)
@@ -259,11 +269,28 @@ void CLevelTable::resize(size_t count)
     const size_t blocks = (count + kBlock - 1) / kBlock;
     while (blocks_.size() < blocks)
         blocks_.push_back(std::make_unique<CNetLevel[]>(kBlock));
-    // The records past count are emptied, so that they are fresh when the table grows again.
+    // The records past count are emptied, so that they are fresh when the table grows again, and
+    // the definitions only they shared go with them.
     for (size_t level = count; level < size_; ++level)
         (*this)[level] = CNetLevel{};
+    while (!definitions_.empty() && definitions_.back()->level >= count)
+        definitions_.pop_back();
     blocks_.resize(blocks);
     size_ = count;
+}
+
+void CLevelTable::clear()
+{
+    std::vector<std::unique_ptr<CNetLevel[]>>().swap(blocks_);
+    std::vector<std::unique_ptr<const CKeptDefinition>>().swap(definitions_);
+    size_ = 0;
+}
+
+const CLevelDefinition* CLevelTable::KeepDefinition(CLevelDefinition definition, size_t level)
+{
+    definitions_.reserve(definitions_.size() + 1);
+    definitions_.push_back(std::make_unique<const CKeptDefinition>(CKeptDefinition{std::move(definition), level}));
+    return &definitions_.back()->definition;
 }
 
 void SetLevelOriginRoutine(LevelOriginRoutine routine) { g_levelOriginRoutine = routine; }
@@ -316,7 +343,7 @@ int CThread::InitLevels()
         return status;
     levelRepeats.reset();
     for (CNetLevel& kept : levelTable)
-        kept.chainParent = kept.chainDepth = kept.chainJump = -1;
+        kept.chainDepth = kept.chainJump = -1;
     CLevelOrigin origin;
     GetLevelOrigin(*this, origin);
 
@@ -378,9 +405,9 @@ int CThread::SetLevelScope(int level, const char* baseName, CCirObject* instance
     // The node table's hash of the scope goes on from the outer scope's, where that is known for
     // the outer scope as it stands: a chain's scopes are not hashed whole once each.
     if (outer && !outer->scope.empty() && outer->scopeKeyLength == static_cast<int32_t>(outer->scope.size())) {
-        target->scopeHash = outer->scopeHash;
-        target->scopeHash.Feed(part.data(), part.size());
-        target->scopeHash.Feed(".", 1);
+        namefold::CUpperHasher hasher = ScopeHasher(*outer);
+        hasher.Feed(part.data(), part.size());
+        target->scopeHash = hasher.WordState();
         target->scopePrintable = outer->scopePrintable && namefold::AllPrintable(part.data(), part.size());
         target->scopeKeyLength = static_cast<int32_t>(target->scope.size());
     }
@@ -435,7 +462,15 @@ std::vector<int32_t>& DepthsOf(CThread::CLevelRepeats& repeats, const CNetLevel&
                                          : repeats.Entry(repeats.depths, repeats.lastDepths, level.name);
 }
 
-// Fills the chain's parents and depths of the level and of the levels out from it that lack them
+// The level that holds the level's instance, where it lies out from the level (as it does for every
+// level whose chain was filled); -1 at a chain's end.
+int ChainParent(const CThread& run, const CNetLevel& net)
+{
+    const int parent = net.instance ? net.instance->GetLevel() : -1;
+    return parent >= 0 && run.GetNetLevel(parent) ? parent : -1;
+}
+
+// Fills the chain's depths of the level and of the levels out from it that lack them
 // (their jumps are left for ChainJumps: most checks walk no chain). A subcircuit level of 2 or more,
 // and a macro level of 1 or more, is entered in repeats at its depth. False when a chain does not
 // lead outwards (an instance on its own level or deeper): the caller walks it as it stands.
@@ -451,15 +486,14 @@ bool FillChain(CThread& run, int level, CThread::CLevelRepeats& repeats, std::ve
         if (net->chainDepth >= 0)
             break;
         pending.push_back(at);
-        const int parent = net->instance ? net->instance->GetLevel() : -1;
-        if (parent >= at)
+        if (net->instance && net->instance->GetLevel() >= at)
             return false;
-        net->chainParent = parent >= 0 && run.GetNetLevel(parent) ? parent : -1;
-        at = net->chainParent;
+        at = ChainParent(run, *net);
     }
     for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
         CNetLevel& net = *run.GetNetLevel(*it);
-        net.chainDepth = net.chainParent < 0 ? 0 : run.GetNetLevel(net.chainParent)->chainDepth + 1;
+        const int parent = ChainParent(run, net);
+        net.chainDepth = parent < 0 ? 0 : run.GetNetLevel(parent)->chainDepth + 1;
         net.chainJump = -1;
         if ((*it >= 2 && net.kind == kLevelKindSubckt) || (*it >= 1 && net.kind == kLevelKindMacro)) {
             std::vector<int32_t>& depths = DepthsOf(repeats, net);
@@ -479,19 +513,20 @@ bool FillChain(CThread& run, int level, CThread::CLevelRepeats& repeats, std::ve
 void ChainJumps(CThread& run, int level, std::vector<int>& pending)
 {
     pending.clear();
-    for (int at = level; at >= 0 && run.GetNetLevel(at)->chainJump < 0; at = run.GetNetLevel(at)->chainParent)
+    for (int at = level; at >= 0 && run.GetNetLevel(at)->chainJump < 0; at = ChainParent(run, *run.GetNetLevel(at)))
         pending.push_back(at);
     for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
         CNetLevel& net = *run.GetNetLevel(*it);
-        if (net.chainParent < 0) {
+        const int parentLevel = ChainParent(run, net);
+        if (parentLevel < 0) {
             net.chainJump = *it;
             continue;
         }
-        const CNetLevel& parent = *run.GetNetLevel(net.chainParent);
+        const CNetLevel& parent = *run.GetNetLevel(parentLevel);
         const CNetLevel& jump = *run.GetNetLevel(parent.chainJump);
         const CNetLevel& jump2 = *run.GetNetLevel(jump.chainJump);
         net.chainJump = parent.chainDepth - jump.chainDepth == jump.chainDepth - jump2.chainDepth ? jump.chainJump
-                                                                                                  : net.chainParent;
+                                                                                                  : parentLevel;
     }
 }
 
@@ -499,7 +534,7 @@ void ChainJumps(CThread& run, int level, std::vector<int>& pending)
 int ChainLevelAt(const CThread& run, int level, int depth)
 {
     for (const CNetLevel* net = run.GetNetLevel(level); net->chainDepth > depth; net = run.GetNetLevel(level))
-        level = run.GetNetLevel(net->chainJump)->chainDepth >= depth ? net->chainJump : net->chainParent;
+        level = run.GetNetLevel(net->chainJump)->chainDepth >= depth ? net->chainJump : ChainParent(run, *net);
     return level;
 }
 
@@ -563,7 +598,7 @@ int CThread::CheckMacroRecursion(int level)
                 // Read after the chain is filled, which enters the levels out from this one too;
                 // the level's own depth lies beyond its parent's and is passed over.
                 const std::vector<int32_t>& depths = ownDepths ? *ownDepths : DepthsOf(*levelRepeats, *added);
-                const int parent = GetNetLevel(level)->chainParent;
+                const int parent = ChainParent(*this, *GetNetLevel(level));
                 bool jumpsFilled = false;
                 for (const int32_t depth : depths) {
                     if (parent < 0 || depth > GetNetLevel(parent)->chainDepth)
@@ -688,13 +723,13 @@ CScopedNodeName ScopedNodeName(const CThread& run, const char* name, int level)
         out.scope = entry->scope.view().data();
         out.scopeLength = entry->scope.size();
         if (entry->scopeKeyLength != static_cast<int32_t>(out.scopeLength)) {
-            entry->scopeHash = namefold::CUpperHasher{};
-            entry->scopeHash.Feed(out.scope, out.scopeLength);
-            entry->scopeHash.Feed(".", 1);
+            namefold::CUpperHasher scope;
+            scope.Feed(out.scope, out.scopeLength);
+            entry->scopeHash = scope.WordState();
             entry->scopePrintable = namefold::AllPrintable(out.scope, out.scopeLength);
             entry->scopeKeyLength = static_cast<int32_t>(out.scopeLength);
         }
-        hasher = entry->scopeHash;
+        hasher = ScopeHasher(*entry);
         printable = entry->scopePrintable;
     }
     // The name up to its last '.' (CNodeTable::NewCallScope): the scope and its '.' for a name
@@ -783,8 +818,8 @@ const char* CThread::StripScopePrefix(const char* name, int level, bool strip) c
 
 void CThread::FreeLevels()
 {
-    for (CNetLevel& level : levelTable)
-        level.Free();
+    // The records go with the table, and what each owns with it (a deep hierarchy's records are
+    // not emptied one by one before).
     levelTable.clear();
     highestLevel = -1;
     levelRepeats.reset();

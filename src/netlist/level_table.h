@@ -95,35 +95,48 @@ struct CNetLevelRare {
     std::vector<std::string> localSubcircuits;     // definitions inside the level's definition
 };
 
+// Where a subcircuit level's definition was found and how it was read. Every call of a definition
+// read from one place reads it alike, so the levels of those calls share one record, which the
+// level table keeps (CLevelTable::KeepDefinition), rather than each a copy.
+struct CLevelDefinition {
+    // The file index the search of the definition started from (-1: none), so that later instances
+    // of the same subcircuit reuse the place where its definition was found.
+    int32_t searchedFile = -1;
+    int32_t definitionStart = 0;         // source position where the definition's text begins
+    int32_t definitionEnd = 0;           // source position after .ENDS, minus 1
+    int32_t subcktLine = 0;              // line number of the .SUBCKT statement
+    int32_t nestingCount = 0;            // .SUBCKT nesting depth of the definition
+    std::shared_ptr<const struct CHeldDefinition> held;   // its held text, if any (held_texts.h)
+    bool operator==(const CLevelDefinition&) const = default;   // the held texts by their record
+};
+
 // One level. Records are plain values; the table keeps each where it was made (CLevelTable below),
 // so that a hierarchy of many levels grows it without moving the records already made.
 struct CNetLevel {
-    int32_t sourceFile = 0;              // index in the source-file table (SourceFileIndex); -1 once freed
-    // The file index the search of a subcircuit level's definition started from (-1: none), so that
-    // later instances of the same subcircuit reuse the place where its definition was found.
-    int32_t searchedFile = -1;
+    int32_t sourceFile = 0;              // index in the source-file table (SourceFileIndex)
+    // The scope as the node table hashes the level's names (ScopedNodeName), the scope and its '.':
+    // scopeHash is the hash's state after the scope (namefold::CUpperHasher::Resume), worked out for a
+    // scope of scopeKeyLength characters; -1 until then and after SyncLevelNames (SetLevelScope goes on
+    // from the outer scope's hash where that is known).
+    mutable int32_t scopeKeyLength = -1;
     std::string name;                    // circuit title, macro base name or subcircuit name
     CLevelScope scope;                   // "'GLOBAL'" for level 0, empty for level 1
     CCirObject* instance = nullptr;      // the macro or subcircuit element; null for levels 0 and 1
     CThread* contentRun = nullptr;       // the run whose circuit holds the content; null for level 0
     CLevelPinMap pinMap;                 // one entry per pin of the instance
+    // Where a subcircuit level's definition was read, once its reading ended (null before, and for
+    // every other level): kept by the table, shared by the calls of a definition read alike.
+    const CLevelDefinition* definition = nullptr;
+    const CLevelDefinition& Definition() const;   // an empty record while there is none
+    mutable uint64_t scopeHash = 0;
+    uint64_t pinEntriesStamp = 0;        // CNodeTable::reindexed while pinEntries stay
     int32_t page = 0;                    // page of the content's section that holds the text
     int32_t runSection = 0;              // section of the content's circuit that the level uses
-    int32_t definitionStart = 0;         // source position where the definition's text begins
-    int32_t definitionEnd = 0;           // source position after .ENDS, minus 1
-    int32_t subcktLine = 0;              // line number of the .SUBCKT statement
-    int32_t nestingCount = 0;            // .SUBCKT nesting depth of the definition
-    int32_t pinEntries[4] = {};          // the first pins' entries of its .SUBCKT line (pinEntryCount), while
-    uint64_t pinEntriesStamp = 0;        // CNodeTable::reindexed stays this
-    std::shared_ptr<const struct CHeldDefinition> heldDefinition;   // its held text, if any (held_texts.h)
-    // The chain of enclosing instances for the recursion check (level_table.cpp): the level holding the
-    // instance, the levels out to the chain's end, a level further out; -1 until asked.
-    int32_t chainParent = -1, chainDepth = -1, chainJump = -1;
-    // The scope and its '.' as the node table hashes the level's names (ScopedNodeName): worked out
-    // for a scope of scopeKeyLength characters; -1 until then and after SyncLevelNames (SetLevelScope
-    // goes on from the outer scope's hash where that is known).
-    mutable int32_t scopeKeyLength = -1;
-    mutable namefold::CUpperHasher scopeHash;
+    int32_t pinEntries[4] = {};          // the first pins' entries of its .SUBCKT line (pinEntryCount)
+    // The chain of enclosing instances for the recursion check (level_table.cpp): the levels out to
+    // the chain's end, a level further out; -1 until asked (the level holding the instance is the
+    // instance's own).
+    int32_t chainDepth = -1, chainJump = -1;
     int8_t kind = 0;                     // kLevelKindMacro or kLevelKindSubckt; 0 in a fresh record
     // Pin entries noted; the call left OPTIONAL: pins open (1), none (0), -1 unbound; library statements
     // done (1); a macro's text pages hold .IF blocks (instances may differ); protected text (both set).
@@ -131,7 +144,6 @@ struct CNetLevel {
     mutable bool scopePrintable = false;   // the scope's characters are all printable (scopeHash)
 
     CCompactValue<CNetLevelRare> rare;   // none for a plain subcircuit call
-    void Free();   // releases what the record owns; the source file becomes -1
 };
 
 // The level records of a run, each kept at its address while the table grows; made kBlock at a
@@ -145,7 +157,11 @@ public:
     // Grows with empty records or empties those past count (std::bad_alloc, the records unchanged).
     void resize(size_t count);
     // Drops every record and the room for them.
-    void clear() { std::vector<std::unique_ptr<CNetLevel[]>>().swap(blocks_), size_ = 0; }
+    void clear();
+    // Keeps the definition record of the level (std::bad_alloc, nothing kept), which levels from it
+    // on may share; it goes when the table shrinks below the level, or is cleared.
+    const CLevelDefinition* KeepDefinition(CLevelDefinition definition, size_t level);
+    const CLevelDefinition* LastDefinition() const { return definitions_.empty() ? nullptr : &definitions_.back()->definition; }
     template <typename Level, typename Table> class Iterator {
     public:
         Iterator(Table* table, size_t at) : table_(table), at_(at) {}
@@ -162,7 +178,12 @@ public:
     Iterator<const CNetLevel, const CLevelTable> end() const { return {this, size_}; }
 
 private:
+    struct CKeptDefinition {
+        CLevelDefinition definition;
+        size_t level = 0;   // the level it was kept for; the levels sharing it lie above
+    };
     std::vector<std::unique_ptr<CNetLevel[]>> blocks_;
+    std::vector<std::unique_ptr<const CKeptDefinition>> definitions_;   // by rising level
     size_t size_ = 0;
 };
 

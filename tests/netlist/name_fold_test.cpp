@@ -85,4 +85,25 @@ TEST(NameFold, HashOfATextFedInPiecesIsTheHashOfTheWhole)
     EXPECT_LE(sizeof(namefold::CUpperHasher), 24u);
 }
 
+// A level keeps only the word state of its scope's hasher: resumed from it over the text fed, at
+// any length (whole words or not, lower case in the last bytes), the hasher goes on as the one fed.
+TEST(NameFold, AHasherResumedFromItsWordStateGoesOnAsTheOneFed)
+{
+    const std::string text = "X1.X22.X333.x4444.Out_Node.nx";
+    for (size_t length = 0; length <= text.size(); ++length) {
+        namefold::CUpperHasher fed;
+        fed.Feed(text.data(), length);
+        namefold::CUpperHasher resumed = namefold::CUpperHasher::Resume(fed.WordState(), text.data(), length);
+        ASSERT_EQ(resumed.Finish(), fed.Finish()) << length;
+        fed.Feed(".abc", 4);
+        resumed.Feed(".abc", 4);
+        ASSERT_EQ(resumed.Finish(), fed.Finish()) << length;
+        ASSERT_EQ(resumed.Finish(), namefold::UpperHash(text.substr(0, length) + ".abc")) << length;
+    }
+    // The state alone is not the hash: a resumed hasher reads the text's last bytes again.
+    namefold::CUpperHasher fed;
+    fed.Feed("ABCDEFGHIJ", 10);
+    EXPECT_NE(namefold::CUpperHasher::Resume(fed.WordState(), "ABCDEFGHXX", 10).Finish(), fed.Finish());
+}
+
 } // namespace
