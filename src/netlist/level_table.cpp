@@ -50,7 +50,7 @@ int SourceIndexOf(const std::string& path) { return path.empty() ? -1 : SourceFi
 namefold::CUpperHasher ScopeHasher(const CNetLevel& level)
 {
     const std::string_view scope = level.scope.view();
-    namefold::CUpperHasher hasher = namefold::CUpperHasher::Resume(level.scopeHash, scope.data(), scope.size());
+    namefold::CUpperHasher hasher(level.scopeHash, scope.data(), scope.size());
     hasher.Feed(".", 1);
     return hasher;
 }
@@ -273,7 +273,7 @@ void CLevelTable::resize(size_t count)
     // the definitions only they shared go with them.
     for (size_t level = count; level < size_; ++level)
         (*this)[level] = CNetLevel{};
-    while (!definitions_.empty() && definitions_.back()->level >= count)
+    while (!definitions_.empty() && definitions_.back().first >= count)
         definitions_.pop_back();
     blocks_.resize(blocks);
     size_ = count;
@@ -282,15 +282,15 @@ void CLevelTable::resize(size_t count)
 void CLevelTable::clear()
 {
     std::vector<std::unique_ptr<CNetLevel[]>>().swap(blocks_);
-    std::vector<std::unique_ptr<const CKeptDefinition>>().swap(definitions_);
+    decltype(definitions_)().swap(definitions_);
     size_ = 0;
 }
 
 const CLevelDefinition* CLevelTable::KeepDefinition(CLevelDefinition definition, size_t level)
 {
     definitions_.reserve(definitions_.size() + 1);
-    definitions_.push_back(std::make_unique<const CKeptDefinition>(CKeptDefinition{std::move(definition), level}));
-    return &definitions_.back()->definition;
+    definitions_.emplace_back(level, std::make_unique<const CLevelDefinition>(std::move(definition)));
+    return definitions_.back().second.get();
 }
 
 void SetLevelOriginRoutine(LevelOriginRoutine routine) { g_levelOriginRoutine = routine; }

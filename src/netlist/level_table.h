@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>   // and std::string_view
+#include <utility>
 #include <vector>
 
 class CCirObject;
@@ -95,13 +96,9 @@ struct CNetLevelRare {
     std::vector<std::string> localSubcircuits;     // definitions inside the level's definition
 };
 
-// Where a subcircuit level's definition was found and how it was read. Every call of a definition
-// read from one place reads it alike, so the levels of those calls share one record, which the
-// level table keeps (CLevelTable::KeepDefinition), rather than each a copy.
+// Where a subcircuit level's definition was read: one record for the calls that read it alike (CLevelTable).
 struct CLevelDefinition {
-    // The file index the search of the definition started from (-1: none), so that later instances
-    // of the same subcircuit reuse the place where its definition was found.
-    int32_t searchedFile = -1;
+    int32_t searchedFile = -1;           // the file index its search started from (-1: none)
     int32_t definitionStart = 0;         // source position where the definition's text begins
     int32_t definitionEnd = 0;           // source position after .ENDS, minus 1
     int32_t subcktLine = 0;              // line number of the .SUBCKT statement
@@ -114,28 +111,21 @@ struct CLevelDefinition {
 // so that a hierarchy of many levels grows it without moving the records already made.
 struct CNetLevel {
     int32_t sourceFile = 0;              // index in the source-file table (SourceFileIndex)
-    // The scope as the node table hashes the level's names (ScopedNodeName), the scope and its '.':
-    // scopeHash is the hash's state after the scope (namefold::CUpperHasher::Resume), worked out for a
-    // scope of scopeKeyLength characters; -1 until then and after SyncLevelNames (SetLevelScope goes on
-    // from the outer scope's hash where that is known).
+    // scopeHash (the node table's hasher state after the scope) is of scopeKeyLength characters; -1: none.
     mutable int32_t scopeKeyLength = -1;
     std::string name;                    // circuit title, macro base name or subcircuit name
     CLevelScope scope;                   // "'GLOBAL'" for level 0, empty for level 1
     CCirObject* instance = nullptr;      // the macro or subcircuit element; null for levels 0 and 1
     CThread* contentRun = nullptr;       // the run whose circuit holds the content; null for level 0
     CLevelPinMap pinMap;                 // one entry per pin of the instance
-    // Where a subcircuit level's definition was read, once its reading ended (null before, and for
-    // every other level): kept by the table, shared by the calls of a definition read alike.
-    const CLevelDefinition* definition = nullptr;
+    const CLevelDefinition* definition = nullptr;   // a subcircuit level's, once read (the table's)
     const CLevelDefinition& Definition() const;   // an empty record while there is none
     mutable uint64_t scopeHash = 0;
     uint64_t pinEntriesStamp = 0;        // CNodeTable::reindexed while pinEntries stay
     int32_t page = 0;                    // page of the content's section that holds the text
     int32_t runSection = 0;              // section of the content's circuit that the level uses
     int32_t pinEntries[4] = {};          // the first pins' entries of its .SUBCKT line (pinEntryCount)
-    // The chain of enclosing instances for the recursion check (level_table.cpp): the levels out to
-    // the chain's end, a level further out; -1 until asked (the level holding the instance is the
-    // instance's own).
+    // The recursion check's chain of instances: the levels out to its end, a level further out; -1 until asked.
     int32_t chainDepth = -1, chainJump = -1;
     int8_t kind = 0;                     // kLevelKindMacro or kLevelKindSubckt; 0 in a fresh record
     // Pin entries noted; the call left OPTIONAL: pins open (1), none (0), -1 unbound; library statements
@@ -158,10 +148,9 @@ public:
     void resize(size_t count);
     // Drops every record and the room for them.
     void clear();
-    // Keeps the definition record of the level (std::bad_alloc, nothing kept), which levels from it
-    // on may share; it goes when the table shrinks below the level, or is cleared.
+    // Keeps a record for the level and those above (std::bad_alloc: none), until the table shrinks below it.
     const CLevelDefinition* KeepDefinition(CLevelDefinition definition, size_t level);
-    const CLevelDefinition* LastDefinition() const { return definitions_.empty() ? nullptr : &definitions_.back()->definition; }
+    const CLevelDefinition* LastDefinition() const { return definitions_.empty() ? nullptr : definitions_.back().second.get(); }
     template <typename Level, typename Table> class Iterator {
     public:
         Iterator(Table* table, size_t at) : table_(table), at_(at) {}
@@ -178,12 +167,8 @@ public:
     Iterator<const CNetLevel, const CLevelTable> end() const { return {this, size_}; }
 
 private:
-    struct CKeptDefinition {
-        CLevelDefinition definition;
-        size_t level = 0;   // the level it was kept for; the levels sharing it lie above
-    };
     std::vector<std::unique_ptr<CNetLevel[]>> blocks_;
-    std::vector<std::unique_ptr<const CKeptDefinition>> definitions_;   // by rising level
+    std::vector<std::pair<size_t, std::unique_ptr<const CLevelDefinition>>> definitions_;   // by the level kept for
     size_t size_ = 0;
 };
 

@@ -67,18 +67,10 @@ public:
         for (; n > 0; ++text, --n)
             Take(static_cast<unsigned char>(ToUpperMap(*text)));
     }
-    // The state after the whole words fed so far: with the text fed, all the hasher holds (the
-    // bytes after the last whole word and the length are the text's), so a hasher kept for a text
-    // can be kept in one word and resumed from it (Resume).
+    // All a hasher holds beside the n bytes fed, so that it is kept in one word and resumed over them.
+    CUpperHasher() = default;
+    CUpperHasher(uint64_t wordState, const char* text, size_t n) : hash_(wordState), length_(n - n % 8) { Feed(text + length_, n % 8); }
     uint64_t WordState() const { return hash_; }
-    static CUpperHasher Resume(uint64_t wordState, const char* text, size_t n)
-    {
-        CUpperHasher hasher;
-        hasher.hash_ = wordState;
-        hasher.length_ = n - n % 8;
-        hasher.Feed(text + hasher.length_, n % 8);
-        return hasher;
-    }
     size_t Finish() const
     {
         constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;

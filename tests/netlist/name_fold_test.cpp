@@ -93,7 +93,7 @@ TEST(NameFold, AHasherResumedFromItsWordStateGoesOnAsTheOneFed)
     for (size_t length = 0; length <= text.size(); ++length) {
         namefold::CUpperHasher fed;
         fed.Feed(text.data(), length);
-        namefold::CUpperHasher resumed = namefold::CUpperHasher::Resume(fed.WordState(), text.data(), length);
+        namefold::CUpperHasher resumed(fed.WordState(), text.data(), length);
         ASSERT_EQ(resumed.Finish(), fed.Finish()) << length;
         fed.Feed(".abc", 4);
         resumed.Feed(".abc", 4);
@@ -103,7 +103,7 @@ TEST(NameFold, AHasherResumedFromItsWordStateGoesOnAsTheOneFed)
     // The state alone is not the hash: a resumed hasher reads the text's last bytes again.
     namefold::CUpperHasher fed;
     fed.Feed("ABCDEFGHIJ", 10);
-    EXPECT_NE(namefold::CUpperHasher::Resume(fed.WordState(), "ABCDEFGHXX", 10).Finish(), fed.Finish());
+    EXPECT_NE(namefold::CUpperHasher(fed.WordState(), "ABCDEFGHXX", 10).Finish(), fed.Finish());
 }
 
 } // namespace
