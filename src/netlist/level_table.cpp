@@ -49,8 +49,7 @@ int SourceIndexOf(const std::string& path) { return path.empty() ? -1 : SourceFi
 // level's scopeHash known for its scope as it stands).
 namefold::CUpperHasher ScopeHasher(const CNetLevel& level)
 {
-    const std::string_view scope = level.scope.view();
-    namefold::CUpperHasher hasher(level.scopeHash, scope.data(), scope.size());
+    namefold::CUpperHasher hasher = namefold::CUpperHasher::Resumed(level.scopeHash[0], level.scopeHash[1], level.scope.size());
     hasher.Feed(".", 1);
     return hasher;
 }
@@ -288,8 +287,8 @@ void CLevelTable::clear()
 
 const CLevelDefinition* CLevelTable::KeepDefinition(CLevelDefinition definition, size_t level)
 {
-    definitions_.reserve(definitions_.size() + 1);
-    definitions_.emplace_back(level, std::make_unique<const CLevelDefinition>(std::move(definition)));
+    auto kept = std::make_unique<const CLevelDefinition>(std::move(definition));
+    definitions_.emplace_back(level, std::move(kept));   // kept stays its own when the list cannot grow
     return definitions_.back().second.get();
 }
 
@@ -407,7 +406,8 @@ int CThread::SetLevelScope(int level, const char* baseName, CCirObject* instance
     if (outer && !outer->scope.empty() && outer->scopeKeyLength == static_cast<int32_t>(outer->scope.size())) {
         namefold::CUpperHasher hasher = ScopeHasher(*outer);
         hasher.Feed(part.data(), part.size());
-        target->scopeHash = hasher.WordState();
+        target->scopeHash[0] = hasher.Hash();
+        target->scopeHash[1] = hasher.Pending();
         target->scopePrintable = outer->scopePrintable && namefold::AllPrintable(part.data(), part.size());
         target->scopeKeyLength = static_cast<int32_t>(target->scope.size());
     }
@@ -479,7 +479,8 @@ bool FillChain(CThread& run, int level, CThread::CLevelRepeats& repeats, std::ve
     *ownDepths = nullptr;
     std::vector<int>& pending = repeats.pending;
     pending.clear();
-    for (int at = level; at >= 0;) {
+    int at = level;
+    while (at >= 0) {
         CNetLevel* net = run.GetNetLevel(at);
         if (!net)
             return false;
@@ -490,10 +491,11 @@ bool FillChain(CThread& run, int level, CThread::CLevelRepeats& repeats, std::ve
             return false;
         at = ChainParent(run, *net);
     }
+    // at holds the parent of the outermost level entered (-1: none), and each level the parent of
+    // the one entered before it.
     for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
         CNetLevel& net = *run.GetNetLevel(*it);
-        const int parent = ChainParent(run, net);
-        net.chainDepth = parent < 0 ? 0 : run.GetNetLevel(parent)->chainDepth + 1;
+        net.chainDepth = at < 0 ? 0 : run.GetNetLevel(at)->chainDepth + 1;
         net.chainJump = -1;
         if ((*it >= 2 && net.kind == kLevelKindSubckt) || (*it >= 1 && net.kind == kLevelKindMacro)) {
             std::vector<int32_t>& depths = DepthsOf(repeats, net);
@@ -502,6 +504,7 @@ bool FillChain(CThread& run, int level, CThread::CLevelRepeats& repeats, std::ve
             if (*it == level)
                 *ownDepths = &depths;
         }
+        at = *it;
     }
     return true;
 }
@@ -725,7 +728,8 @@ CScopedNodeName ScopedNodeName(const CThread& run, const char* name, int level)
         if (entry->scopeKeyLength != static_cast<int32_t>(out.scopeLength)) {
             namefold::CUpperHasher scope;
             scope.Feed(out.scope, out.scopeLength);
-            entry->scopeHash = scope.WordState();
+            entry->scopeHash[0] = scope.Hash();
+            entry->scopeHash[1] = scope.Pending();
             entry->scopePrintable = namefold::AllPrintable(out.scope, out.scopeLength);
             entry->scopeKeyLength = static_cast<int32_t>(out.scopeLength);
         }

@@ -120,7 +120,7 @@ struct CNetLevel {
     CLevelPinMap pinMap;                 // one entry per pin of the instance
     const CLevelDefinition* definition = nullptr;   // a subcircuit level's, once read (the table's)
     const CLevelDefinition& Definition() const;   // an empty record while there is none
-    mutable uint64_t scopeHash = 0;
+    mutable uint64_t scopeHash[2] = {};   // CUpperHasher's Hash() and Pending(), of the scope's length
     uint64_t pinEntriesStamp = 0;        // CNodeTable::reindexed while pinEntries stay
     int32_t page = 0;                    // page of the content's section that holds the text
     int32_t runSection = 0;              // section of the content's circuit that the level uses

@@ -150,16 +150,16 @@ TEST_F(LevelTableTest, NestedScopesShareTheirOuterTextAndReadTheirOwn)
     EXPECT_EQ(run.levelTable[10].scope, deep + ".xb.XF");
 }
 
-// A hierarchy has a scope per call: the scope takes 16 bytes in its level record (the record 168:
-// where its definition stands is shared with the other calls of the definition, its scope's hash
-// kept as one word, its chain's parent read from its instance),
+// A hierarchy has a scope per call: the scope takes 16 bytes in its level record (the record 176:
+// where its definition stands is shared with the other calls of the definition, its scope's hasher
+// kept as two words, its chain's parent read from its instance),
 // and a short scope's text its characters and a count of references in one block. Copies share the
 // text and read it after the scope they were copied from took another; a scope extended from itself
 // keeps its old text up to the new part.
 TEST(LevelScope, TakesSixteenBytesAndReadsItsOwnText)
 {
     static_assert(sizeof(CLevelScope) <= 16);
-    static_assert(sizeof(CNetLevel) <= 168);
+    static_assert(sizeof(CNetLevel) <= 176);
     CLevelScope empty;
     EXPECT_TRUE(empty.empty());
     EXPECT_EQ(empty.view(), "");
