@@ -108,6 +108,10 @@ struct CNodeRecord {
 struct CElementPin {
     CCompactText node;     // empty: not bound, or named by its node-table entry
     int nodeIndex = -1;
+    // The entry's node number as the pin was bound to it (CThread::EnterPinNode), so that a call's
+    // binding a level later need not read its caller's entries again; -1: read the entry. It holds
+    // until the table's numbers move (CNodeTable::numbersMoved).
+    int nodeNumber = -1;
 };
 
 // A circuit object as the run's object list holds it.

@@ -524,6 +524,7 @@ int TakeOpampCall(CThread& run, CCirRecord& element)
         if (run.AddNode(nullptr, text.data(), &entry, 1, -1, 0, 0, 0) != kStatusOk || entry < 0)
             return kStatusOutOfMemory;
         pin.nodeIndex = entry;
+        pin.nodeNumber = -1;
     }
     element.SetAttrValue(CirAttr(kAttrModel), name);
     CModel* model = run.ResolveModelDefault(&element, kModelOpamp, index, &status);

@@ -414,10 +414,6 @@ int CThread::ReadCircuitText(int flags)
         defineTables.resize(Circuit().sections.size(), CDefineTable(circuitDocument));
     if (const int status = InitLevels())
         return status;
-    // Without a level-origin routine the circuit level still knows its file: messages and the
-    // subcircuit lookup name it.
-    if (CNetLevel& circuit = levelTable[1]; circuit.sourceFile < 0 && circuitDocument && !circuitDocument->path.empty())
-        circuit.sourceFile = SourceFileIndex(circuitDocument->path.c_str());
 
     // The user's definitions for every circuit, then, for an analysis, the measurement functions,
     // both at level 0 before the circuit's own.

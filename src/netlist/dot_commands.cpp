@@ -129,9 +129,11 @@ CSourceOrigin CThread::CurrentStatementOrigin()
         origin.Set(2, statementGridText->level, statementGridText, 0, 0, statementGridText->sourceIndex);
         return origin;
     }
+    // The file of an included text, else of the level; level 0 reads two files of its own (the
+    // global include file and the measurement library), each its text's.
     CTextFile* source = includeStack.Current();
     int file = -1;
-    if (source && includeStack.top > 0)
+    if (source && (includeStack.top > 0 || currentLevel == 0))
         file = source->sourceIndex;
     else if (const CNetLevel* level = GetNetLevel(currentLevel); level && level->sourceFile >= 0)
         file = level->sourceFile;

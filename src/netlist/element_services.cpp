@@ -269,6 +269,7 @@ int CThread::BindElementPin(CCirRecord* element, int pin, const char* name)
             element->pins.resize(static_cast<size_t>(pin) + 1);
         CElementPin& target = element->pins[static_cast<size_t>(pin)];
         target.nodeIndex = -1;
+        target.nodeNumber = -1;
         // Ground is one node at every level.
         if (std::strcmp(name, "0") == 0) {
             target.node = "0";

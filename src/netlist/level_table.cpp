@@ -24,7 +24,6 @@
 
 namespace {
 
-LevelOriginRoutine g_levelOriginRoutine = nullptr;
 
 // Writes the scoped name into out (which has room for it): the prefix, '.', the name; upper-cased
 // unless keepCase.
@@ -292,14 +291,6 @@ const CLevelDefinition* CLevelTable::KeepDefinition(CLevelDefinition definition,
     return definitions_.back().second.get();
 }
 
-void SetLevelOriginRoutine(LevelOriginRoutine routine) { g_levelOriginRoutine = routine; }
-
-bool GetLevelOrigin(const CThread& run, CLevelOrigin& out)
-{
-    out = CLevelOrigin{};
-    return g_levelOriginRoutine && g_levelOriginRoutine(run, out);
-}
-
 bool IsInScope(const char* name, std::string_view scope)
 {
     if (!name || scope.empty())
@@ -343,8 +334,7 @@ int CThread::InitLevels()
     levelRepeats.reset();
     for (CNetLevel& kept : levelTable)
         kept.chainDepth = kept.chainJump = -1;
-    CLevelOrigin origin;
-    GetLevelOrigin(*this, origin);
+    const CLevelOrigin origin = GetLevelOrigin(*this);
 
     CNetLevel& global = levelTable[0];
     global.name.clear();
@@ -395,8 +385,7 @@ int CThread::SetLevelScope(int level, const char* baseName, CCirObject* instance
     target->name = baseName ? baseName : "";
     // A printed-circuit-board netlist has no blanks in its names; the document is asked only for a
     // name that holds one (a level per call of a deep hierarchy).
-    CLevelOrigin origin;
-    if (target->name.find(' ') != std::string::npos && GetLevelOrigin(*this, origin) && origin.pcbTranslation)
+    if (target->name.find(' ') != std::string::npos && WritesBoardNetlist(*this))
         for (char& c : target->name)
             if (c == ' ')
                 c = '_';

@@ -99,10 +99,8 @@ struct CNetLevelRare {
 // Where a subcircuit level's definition was read: one record for the calls that read it alike (CLevelTable).
 struct CLevelDefinition {
     int32_t searchedFile = -1;           // the file index its search started from (-1: none)
-    int32_t definitionStart = 0;         // source position where the definition's text begins
-    int32_t definitionEnd = 0;           // source position after .ENDS, minus 1
-    int32_t subcktLine = 0;              // line number of the .SUBCKT statement
-    int32_t nestingCount = 0;            // .SUBCKT nesting depth of the definition
+    int32_t definitionStart = 0, definitionEnd = 0;   // source positions: where its text begins, after .ENDS minus 1
+    int32_t subcktLine = 0, nestingCount = 0;         // the .SUBCKT statement's line number and nesting depth
     std::shared_ptr<const struct CHeldDefinition> held;   // its held text, if any (held_texts.h)
     bool operator==(const CLevelDefinition&) const = default;   // the held texts by their record
 };
@@ -111,8 +109,7 @@ struct CLevelDefinition {
 // so that a hierarchy of many levels grows it without moving the records already made.
 struct CNetLevel {
     int32_t sourceFile = 0;              // index in the source-file table (SourceFileIndex)
-    // scopeHash (the node table's hasher state after the scope) is of scopeKeyLength characters; -1: none.
-    mutable int32_t scopeKeyLength = -1;
+    mutable int32_t scopeKeyLength = -1;   // the scope's length that scopeHash is of; -1: none
     std::string name;                    // circuit title, macro base name or subcircuit name
     CLevelScope scope;                   // "'GLOBAL'" for level 0, empty for level 1
     CCirObject* instance = nullptr;      // the macro or subcircuit element; null for levels 0 and 1
@@ -120,13 +117,12 @@ struct CNetLevel {
     CLevelPinMap pinMap;                 // one entry per pin of the instance
     const CLevelDefinition* definition = nullptr;   // a subcircuit level's, once read (the table's)
     const CLevelDefinition& Definition() const;   // an empty record while there is none
-    mutable uint64_t scopeHash[2] = {};   // CUpperHasher's Hash() and Pending(), of the scope's length
+    mutable uint64_t scopeHash[2] = {};   // the node table's hasher after the scope (ScopedNodeName): Hash(), Pending()
     uint64_t pinEntriesStamp = 0;        // CNodeTable::reindexed while pinEntries stay
     int32_t page = 0;                    // page of the content's section that holds the text
     int32_t runSection = 0;              // section of the content's circuit that the level uses
     int32_t pinEntries[4] = {};          // the first pins' entries of its .SUBCKT line (pinEntryCount)
-    // The recursion check's chain of instances: the levels out to its end, a level further out; -1 until asked.
-    int32_t chainDepth = -1, chainJump = -1;
+    int32_t chainDepth = -1, chainJump = -1;   // the recursion check's chain: levels out to its end, a jump (-1: not yet)
     int8_t kind = 0;                     // kLevelKindMacro or kLevelKindSubckt; 0 in a fresh record
     // Pin entries noted; the call left OPTIONAL: pins open (1), none (0), -1 unbound; library statements
     // done (1); a macro's text pages hold .IF blocks (instances may differ); protected text (both set).
@@ -146,9 +142,8 @@ public:
     size_t size() const { return size_; }
     // Grows with empty records or empties those past count (std::bad_alloc, the records unchanged).
     void resize(size_t count);
-    // Drops every record and the room for them.
-    void clear();
-    // Keeps a record for the level and those above (std::bad_alloc: none), until the table shrinks below it.
+    void clear();   // drops every record and the room for them
+    // Keeps a record for the level and those above, until the table shrinks below it (std::bad_alloc: none).
     const CLevelDefinition* KeepDefinition(CLevelDefinition definition, size_t level);
     const CLevelDefinition* LastDefinition() const { return definitions_.empty() ? nullptr : definitions_.back().second.get(); }
     template <typename Level, typename Table> class Iterator {

@@ -72,8 +72,7 @@ int CThread::NameSchematicNodes(int level)
     if (!section)
         return kStatusOk;
     const std::vector<CNodeRecord>& records = section->nodeRecords;
-    CLevelOrigin origin;
-    const bool pcbTranslation = GetLevelOrigin(*this, origin) && origin.pcbTranslation;
+    const bool pcbTranslation = WritesBoardNetlist(*this);
     try {
         int bound = 0;
         CountLevelNodes(level, &bound, nullptr);
@@ -131,6 +130,7 @@ int CThread::NameSchematicNodes(int level)
                 const int index = map[static_cast<size_t>(number)];
                 part->nodeArray[pin] = index;
                 part->pins[pin].nodeIndex = index;
+                part->pins[pin].nodeNumber = -1;
                 part->pins[pin].node = nodes.entries[static_cast<size_t>(index)].Name();
             }
         }
@@ -261,8 +261,7 @@ int CThread::ExpandMacros(int flags, CCirRecord* only)
                 }
             }
         }
-        CLevelOrigin origin;
-        const bool pcbTranslation = GetLevelOrigin(*this, origin) && origin.pcbTranslation;
+        const bool pcbTranslation = WritesBoardNetlist(*this);
         if (!pcbTranslation && (flags & kExpandInterfaces)) {
             ShowStatus(*this, kMsgRemappingNodes);
             if (const int status = RemapDigitalNodes())

@@ -157,6 +157,7 @@ void BindPin(CThread& run, CCirRecord* element, int pin, int entry)
 {
     CElementPin& bound = element->pins[static_cast<size_t>(pin)];
     bound.nodeIndex = entry;
+    bound.nodeNumber = -1;
     bound.node = run.nodes.entries[static_cast<size_t>(entry)].Name();
 }
 
@@ -643,6 +644,7 @@ int CThread::RemapNodeClasses(bool allAnalog)
         }
     }
     bool unclassified = false;
+    nodes.numbersMoved = 1;
     for (size_t k = 0; k < count; ++k) {
         nodes.entries[k].number = newNumbers[k];
         unclassified = unclassified || nodes.entries[k].nodeClass == kNodeUnclassified;

@@ -219,10 +219,14 @@ int CThread::PinNodeEntry(const CCirRecord* element, int pin) const
 
 void CThread::SyncNodeNameTables()
 {
-    nameTables.nodeTable.clear();
-    nameTables.nodeTable.reserve(static_cast<size_t>(std::max(nodes.count, 0)));   // one entry per node
+    // One entry per node number (its first name), and every further name of the circuit's level (a
+    // node-name text, a wire's other name). A further name inside a call (an instance's pin, X1.A)
+    // gets none: the expressions and the name lists take a node's first name, and FindNodeNumber
+    // finds the others in the node table. A deep hierarchy's entries are nearly all such names.
+    std::vector<CRunNode>().swap(nameTables.nodeTable);
     nameTables.analogNodes.assign(static_cast<size_t>(analogNodeTotal), -1);
     nameTables.digitalNodes.assign(static_cast<size_t>(digitalNodeTotal), -1);
+    nameTables.nodeTable.reserve(nameTables.analogNodes.size() + nameTables.digitalNodes.size() + 1);
     for (int i = 0; i < nodes.count; ++i) {
         const CNodeEntry& entry = nodes.entries[static_cast<size_t>(i)];
         std::vector<int>* numbers = entry.nodeClass == kNodeAnalog    ? &nameTables.analogNodes
@@ -231,13 +235,10 @@ void CThread::SyncNodeNameTables()
         const bool numbered =
             numbers && entry.number >= 1 && static_cast<size_t>(entry.number) <= numbers->size();
         const bool first = numbered && (*numbers)[static_cast<size_t>(entry.number - 1)] < 0;
-        // An alias keeps no copy of its name: every level of a chain has its pins' aliases, with
-        // names as long as the chain is deep (the node table has them).
-        const bool alias = !first && entry.level > 1;
-        nameTables.nodeTable.push_back({alias ? CCompactText() : CCompactText(entry.Name()), runSection < 0 ? 0 : runSection, entry.level});
+        if (!first && entry.level > 1)
+            continue;
         if (first)
-            (*numbers)[static_cast<size_t>(entry.number - 1)] = i;
-        else if (alias)
-            nameTables.nodeTable.back().alias = true;   // as FindNodeNumber reads the names
+            (*numbers)[static_cast<size_t>(entry.number - 1)] = static_cast<int>(nameTables.nodeTable.size());
+        nameTables.nodeTable.push_back({CCompactText(entry.Name()), runSection < 0 ? 0 : runSection, entry.level});
     }
 }

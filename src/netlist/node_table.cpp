@@ -477,7 +477,7 @@ CNodeTable::CNodeTable() : index_(std::make_unique<CNameIndex>()) {}
 
 CNodeTable::CNodeTable(const CNodeTable& other)
     : entries(other.entries), count(other.count), highestNumber(other.highestNumber), grounded(other.grounded),
-      groundNameTold(other.groundNameTold), reindexed(other.reindexed), index_(std::make_unique<CNameIndex>(*other.index_)),
+      groundNameTold(other.groundNameTold), reindexed(other.reindexed), numbersMoved(other.numbersMoved), index_(std::make_unique<CNameIndex>(*other.index_)),
       scopeTexts_(other.scopeTexts_)
 {
     for (const CScopeBlock* text : scopeTexts_)
@@ -493,6 +493,7 @@ CNodeTable& CNodeTable::operator=(const CNodeTable& other)
         grounded = other.grounded;
         groundNameTold = other.groundNameTold;
         reindexed = other.reindexed;
+        numbersMoved = other.numbersMoved;
         *index_ = *other.index_;
         for (const CScopeBlock* text : other.scopeTexts_)
             ShareScopeText(text, nullptr);
@@ -749,6 +750,7 @@ void CNodeTable::Clear()
     count = 0;
     highestNumber = 0;
     grounded = 0;
+    numbersMoved = 0;
     ++reindexed;
 }
 
@@ -941,6 +943,7 @@ int CThread::EnterPinNode(CCirRecord* element, char* name, int pin)
             element->pins.resize(static_cast<size_t>(pin) + 1);
         CElementPin& bound = element->pins[static_cast<size_t>(pin)];
         bound.nodeIndex = index;
+        bound.nodeNumber = nodes.entries[static_cast<size_t>(index)].number;
         bound.node.clear();
     } catch (const std::bad_alloc&) {
         return kStatusOutOfMemory;

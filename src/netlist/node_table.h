@@ -63,6 +63,7 @@ public:
     int32_t grounded = 0;        // the name "0" was entered
     int32_t groundNameTold = 0;  // a text of unknown dialect was told that its node GND is no ground
     uint64_t reindexed = 0;      // names indexed again and clearings: a name's entry holds while it stays
+    int32_t numbersMoved = 0;    // entries' numbers were rewritten (ties, classes) since Clear: pins' kept numbers are stale
     int32_t newNamesLevel = 0;   // a level whose names without '.' AddNode knows to be new (node_table.cpp)
     int32_t Capacity() const { return static_cast<int32_t>(entries.capacity()); }
     // The name of a pin's node: its entry's name (a pin bound to an entry keeps no copy), else its own.

@@ -2,6 +2,8 @@
 // main run that an extra run starts from, and destruction.
 #include "netlist/element_lines.h"
 #include "netlist/run_object.h"
+#include "netlist/global_texts.h"
+#include "netlist/level_origin.h"
 #include "netlist/value_statistics.h"
 
 #include "circuit/circuit_doc.h"
@@ -187,6 +189,22 @@ CCirSection* CThread::GetRunSectionRec()
         return &Circuit().sections[static_cast<size_t>(section)];
     return Circuit().sections.empty() ? nullptr : &Circuit().sections.front();
 }
+
+// ---- the origin of the levels ----
+
+CLevelOrigin GetLevelOrigin(const CThread& run)
+{
+    CLevelOrigin origin;
+    if (const CCTDoc* document = run.circuitDocument) {
+        origin.documentPath = document->path;
+        origin.documentTitle = FileNameOf(document->path);
+    }
+    origin.includeFileName = GlobalIncludePath();
+    origin.runSection = std::max(run.GetRunSection(), 0);   // 0 in a circuit of no sections
+    return origin;
+}
+
+bool WritesBoardNetlist(const CThread& run) { return run.circuitDocument && run.circuitDocument->writingBoardNetlist; }
 
 // ---- the run's name and the copy of the main run ----
 

@@ -170,7 +170,7 @@ void CThread::CollectMatchingNames(const char* pattern, CNameArray& names) const
     }
 
     for (const CRunNode& node : tables.nodeTable)
-        if (!node.alias && !tables.IsSectionHidden(node.section) &&
+        if (!tables.IsSectionHidden(node.section) &&
             CompareNameAt(pattern, node.name.c_str()) == 0)
             names.Add(node.name.c_str());
 }

@@ -80,13 +80,13 @@ private:
     std::string names_;
 };
 
+// A node's first name, or a further name of the circuit's level (CThread::SyncNodeNameTables): a
+// further name inside a macro or subcircuit level (an instance's pin, X1.A) has no entry, as the
+// expressions take a node's first name; the node table has it.
 struct CRunNode {
-    CCompactText name;   // 24 bytes an entry: nearly all of a hierarchy's are aliases without a name
+    CCompactText name;
     int section = 0;
     int level = 0;  // circuit level whose scope prefix the name carries
-    // A further name of a node inside a macro or subcircuit level (an instance's pin, X1.A): read
-    // by no one (expressions take the node's first name), so its name is empty; the node table has it.
-    bool alias = false;
 };
 
 struct CRunSection {

@@ -779,6 +779,7 @@ int CThread::ResolveTiePairs()
             std::swap(from, to);   // ground wins
         if (from == to)
             continue;
+        nodes.numbersMoved = 1;
         for (int i = 0; i < nodes.count; ++i)
             if (nodes.entries[static_cast<size_t>(i)].number == from)
                 nodes.entries[static_cast<size_t>(i)].number = to;
@@ -934,8 +935,7 @@ int CThread::remapnodes(int level, std::vector<int32_t>& pinNodes)
         TieInstancePins(instance, pinNodes);
 
         step = 5;
-        CLevelOrigin origin;
-        const bool pcbTranslation = GetLevelOrigin(*this, origin) && origin.pcbTranslation;
+        const bool pcbTranslation = WritesBoardNetlist(*this);
         if (!pcbTranslation) {
             for (CCirRecord* part : LevelComponents(*this, level))
                 for (int32_t& number : part->nodeArray) {

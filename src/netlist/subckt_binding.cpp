@@ -134,10 +134,13 @@ int EnterLevelNode(CThread& run, const char* name, int level, int number, bool p
 }
 
 // The node number of a call's pin; a pin bound by name only is entered first. -1 when memory runs out.
+// The number the pin kept as it was bound spares reading the caller's entry, made a whole level of
+// the expansion earlier (a cache miss a pin in a deep hierarchy).
 int PinNumber(CThread& run, const CElementPin& pin)
 {
     if (pin.nodeIndex >= 0 && pin.nodeIndex < run.nodes.count)
-        return run.nodes.entries[static_cast<size_t>(pin.nodeIndex)].number;
+        return pin.nodeNumber >= 0 && !run.nodes.numbersMoved ? pin.nodeNumber
+                                                               : run.nodes.entries[static_cast<size_t>(pin.nodeIndex)].number;
     // The pin's name is already scoped: entered as a name of the circuit's level it stays as it is.
     return EnterLevelNode(run, pin.node.c_str(), 1, -1);
 }

@@ -100,7 +100,7 @@ std::vector<std::string> NodeNames(CThread& run, int level, bool digital)
         if (index < 0 || static_cast<size_t>(index) >= tables.nodeTable.size())
             continue;
         const CRunNode& node = tables.nodeTable[static_cast<size_t>(index)];
-        if (node.alias || tables.IsSectionHidden(node.section) || IsProtectedScope(run, node.level))
+        if (tables.IsSectionHidden(node.section) || IsProtectedScope(run, node.level))
             continue;
         if (level > 0 && node.level != level)
             continue;

@@ -14,6 +14,7 @@
 #include "expr/rpn_header.h"
 #include "models/library_index.h"
 #include "models/library_path.h"
+#include "netlist/path_groups.h"
 #include "models/model_lists.h"
 #include "models/passive_devices.h"
 #include "run/component_expand.h"
@@ -221,12 +222,41 @@ TEST_F(Generation, HierarchyNamesAreWholePathsWhereTheyAreShown)
     EXPECT_EQ(scopes, (std::vector<std::string>{"X1", "X1.X1", "X1.X1.XDEEP", "X1.X2", "X1.X2.XDEEP"}));
 
     const std::string& page = run->Circuit().sections[0].pages[1].text->Edit();
-    // The circuit's own level is named by its title, which this document has none of.
-    for (const char* line : {"Part 'X1' called from '' calls SubCkt 'T0'",
+    // The circuit's own level is named by its file's name up to the first '.'.
+    for (const char* line : {"Part 'X1' called from 'circuit' calls SubCkt 'T0'",
                              "Part 'X1.X2' called from 'X1' calls SubCkt 'T1'",
                              "Part 'X1.X1.XDEEP' called from 'X1.X1' calls SubCkt 'T2'",
                              "Part 'X1.X2.XDEEP' called from 'X1.X2' calls SubCkt 'T2'"})
         EXPECT_NE(page.find(std::string("\r\n") + line + " found in '"), std::string::npos) << line << "\n" << page;
+}
+
+// Level 0 is the global include file's and level 1 the circuit's: the Info page lists each
+// file's symbols under its own name, the measurement library's apart though it is read at level 0
+// too (the test's expanders use no symbol), and the calls of the circuit name it by its file's name.
+TEST_F(Generation, TheInfoPageListsTheGlobalFilesAndTheCircuitUnderTheirNames)
+{
+    const std::string savedData = PathSettings().data;
+    PathSettings().data = dir.Path();
+    WriteBytes(dir / "ONDX.INC", ".PARAM GLOBALR=2K\n");
+    WriteBytes(dir / "MEASURE.LIB", ".PARAM MEASR=3K\n");
+    SetText("amp\nV1 IN 0 DC 1\nX1 IN 0 HALF\n.SUBCKT HALF A B\nR1 A B {GLOBALR+MEASR}\n.ENDS\n.END\n");
+    AddInfoPage();
+    CG2DDoc analysis;
+    run->analysisDocument = &analysis;
+    const int status = run->generate(0, kGenerateForAnalysis);
+    run->analysisDocument = nullptr;
+    PathSettings().data = savedData;
+    ASSERT_EQ(status, kStatusOk) << Messages();
+
+    std::string page = run->Circuit().sections[0].pages[1].text->Text();
+    const std::string folder = dir.Path();
+    for (size_t at = page.find(folder); at != std::string::npos; at = page.find(folder, at))
+        page.replace(at, folder.size(), "<dir>");
+    for (const char* block : {"\r\n'<dir>/ONDX.INC' included\r\n    .param 'GLOBALR' '2K' is '",
+                              "\r\n'<dir>/MEASURE.LIB' included\r\n    .param 'MEASR' '3K' is '",
+                              "\r\nMain found in '<dir>/circuit.cir'",
+                              "\r\nPart 'X1' called from 'circuit' calls SubCkt 'HALF'"})
+        EXPECT_NE(page.find(block), std::string::npos) << block << "\n" << page;
 }
 
 // A tree of calls passing values down, with symbols of their own inside the definitions: the Info
@@ -249,7 +279,7 @@ TEST_F(Generation, TheInfoPageListsEveryCallsBlockInLevelOrder)
     const size_t from = page.find("\r\nPart '");
     ASSERT_NE(from, std::string::npos) << page;
     EXPECT_EQ(page.substr(from),
-              "\r\nPart 'X1' called from '' calls SubCkt 'T0' found in 'Not Found'\r\n"
+              "\r\nPart 'X1' called from 'circuit' calls SubCkt 'T0' found in 'Not Found'\r\n"
               "    Passed Value 'R' '1K' is 'Used'\r\n"
               "\r\nPart 'X1.X1' called from 'X1' calls SubCkt 'T1' found in 'Not Found'\r\n"
               "    Passed Value 'RV' '{1K*2}' is 'Used'\r\n"

@@ -1,5 +1,7 @@
 #include "netlist/level_table.h"
 #include "netlist/level_origin.h"
+#include "netlist/global_texts.h"
+#include "circuit/circuit_doc.h"
 
 #include "netlist/run_object.h"
 #include "support/source_files.h"
@@ -44,14 +46,6 @@ std::string TakeOwned(char* owned)
     return result;
 }
 
-CLevelOrigin g_origin;
-
-bool TestOrigin(const CThread&, CLevelOrigin& out)
-{
-    out = g_origin;
-    return true;
-}
-
 // Level 1 the circuit; level 2 instance X1 (part "x1" on level 1); level 3 instance X3 inside X1;
 // level 4 an instance without a part name.
 class LevelTableTest : public ::testing::Test {
@@ -63,7 +57,6 @@ protected:
         AddLevel(3, kLevelKindSubckt, "STAGE", &x3);
         AddLevel(4, kLevelKindSubckt, "NONAME", &unnamed);
     }
-    void TearDown() override { SetLevelOriginRoutine(nullptr); }
 
     void AddLevel(int level, int kind, const char* name, CCirObject* instance)
     {
@@ -399,19 +392,18 @@ TEST_F(LevelTableTest, PasswordsAndNestedDefinitionsStayWithTheirLevelUntilFreed
     EXPECT_TRUE(run.levelTable[3].rare.Get().password.empty());
 }
 
+// Level 0 is the global include file's, level 1 the circuit document's: its file, the name before
+// the first '.' of the file's name, its kind and the section the run uses.
 TEST(InitLevels, MakesTheGlobalScopeAndTheCircuit)
 {
-    g_origin = {};
-    g_origin.documentPath = "/home/u/circuits/amp.cir";
-    g_origin.documentTitle = "amp.v2.cir";
-    g_origin.includeFileName = "/home/u/circuits/amp.inc";
-    g_origin.runSection = 3;
-    SetLevelOriginRoutine(TestOrigin);
-
-    CThread schematic;
+    testdoubles::MessageEnvironment env;
+    CCTDoc document{kDocSchematic};
+    document.SetTitle("/home/u/circuits/amp.v2.cir");
+    CThread& schematic = *document.GetThread();
     schematic.documentKind = 1;
+    schematic.Circuit().sections.resize(4);
+    schematic.runSection = 3;
     ASSERT_EQ(schematic.InitLevels(), 0);
-    SetLevelOriginRoutine(nullptr);
 
     ASSERT_EQ(schematic.highestLevel, 1);
     const CNetLevel& global = schematic.levelTable[0];
@@ -419,37 +411,39 @@ TEST(InitLevels, MakesTheGlobalScopeAndTheCircuit)
     EXPECT_EQ(global.name, "");
     EXPECT_EQ(global.kind, kLevelKindSubckt);
     EXPECT_EQ(global.contentRun, nullptr);
-    EXPECT_EQ(global.sourceFile, SourceFileIndex("/home/u/circuits/amp.inc"));
+    const std::string include = GlobalIncludePath();
+    EXPECT_EQ(global.sourceFile, include.empty() ? -1 : SourceFileIndex(include.c_str()));
     const CNetLevel& circuit = schematic.levelTable[1];
     EXPECT_EQ(circuit.name, "amp");
     EXPECT_EQ(circuit.scope, "");
     EXPECT_EQ(circuit.kind, kLevelKindMacro);
     EXPECT_EQ(circuit.contentRun, &schematic);
     EXPECT_EQ(circuit.runSection, 3);
-    EXPECT_EQ(circuit.sourceFile, SourceFileIndex("/home/u/circuits/amp.cir"));
+    EXPECT_EQ(circuit.sourceFile, SourceFileIndex("/home/u/circuits/amp.v2.cir"));
 
-    // Without an origin: a text circuit without a file.
+    // Without a document: a text circuit without a file.
     CThread text;
     ASSERT_EQ(text.InitLevels(), 0);
     EXPECT_EQ(text.levelTable[1].kind, kLevelKindSubckt);
     EXPECT_EQ(text.levelTable[1].sourceFile, -1);
     EXPECT_EQ(text.levelTable[1].name, "");
-    EXPECT_EQ(text.levelTable[0].sourceFile, -1);
+    EXPECT_EQ(text.levelTable[1].runSection, 0);
 }
 
 TEST(SetLevelScope, BlanksBecomeUnderscoresWhileWritingABoardNetlist)
 {
-    g_origin = {};
-    g_origin.pcbTranslation = true;
-    SetLevelOriginRoutine(TestOrigin);
-    CThread run;
+    testdoubles::MessageEnvironment env;
+    CCTDoc document{kDocSchematic};
+    CThread& run = *document.GetThread();
     FakePart instance{"U1", 1};
     ASSERT_EQ(run.InitLevels(), 0);
-    ASSERT_EQ(run.EnsureLevels(2), 0);
+    ASSERT_EQ(run.EnsureLevels(3), 0);
     run.SetLevelScope(2, "my macro", &instance);
-    SetLevelOriginRoutine(nullptr);
-    EXPECT_EQ(run.levelTable[2].name, "my_macro");
-    EXPECT_EQ(run.levelTable[2].scope, "U1");
+    document.writingBoardNetlist = true;
+    run.SetLevelScope(3, "my macro", &instance);
+    EXPECT_EQ(run.levelTable[2].name, "my macro");
+    EXPECT_EQ(run.levelTable[3].name, "my_macro");
+    EXPECT_EQ(run.levelTable[3].scope, "U1");
 }
 
 TEST(GetLevelInfo, MessagesReadScopeSourceAndOwner)

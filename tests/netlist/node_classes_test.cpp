@@ -356,6 +356,53 @@ TEST_F(NodeClassesTest, InstancePinsOnNodesNoDeviceTouchesJoinGround)
     EXPECT_EQ(run.nodes.entries[static_cast<size_t>(loose)].nodeClass, kNodeUnclassified);
 }
 
+TEST_F(NodeClassesTest, NameTablesHoldEachNodesFirstNameAndTheCircuitLevelsOthersOnly)
+{
+    // The entries as a hierarchy leaves them classified: X1.A and X1.X2.A are calls' pins, further
+    // names of IN and X1.MID; OUT is a further name of IN on the circuit's own level.
+    struct Entered {
+        const char* name;
+        int level;
+        int number;
+        int nodeClass;
+    };
+    const Entered entered[] = {
+        {"IN", 1, 1, kNodeAnalog},     {"X1.A", 2, 1, kNodeAnalog}, {"X1.MID", 2, 2, kNodeAnalog},
+        {"X1.X2.A", 3, 2, kNodeAnalog}, {"OUT", 1, 1, kNodeAnalog},  {"X1.D", 2, 1, kNodeDigital},
+    };
+    for (const Entered& node : entered) {
+        std::string name = node.name;
+        int index = -1;
+        ASSERT_EQ(run.AddNode(nullptr, name.data(), &index, 1, node.number, 0, 0, 0), kStatusOk);
+        run.nodes.entries[static_cast<size_t>(index)].level = node.level;
+        run.nodes.entries[static_cast<size_t>(index)].nodeClass = node.nodeClass;
+    }
+    run.nodes.entries[0].nodeClass = kNodeAnalog;
+    run.analogNodeTotal = 2;
+    run.digitalNodeTotal = 1;
+    run.SyncNodeNameTables();
+
+    std::vector<std::string> names;
+    for (const CRunNode& node : run.nameTables.nodeTable)
+        names.push_back(node.name.str());
+    EXPECT_EQ(names, (std::vector<std::string>{"0", "IN", "X1.MID", "OUT", "X1.D"}));
+    EXPECT_EQ(run.nameTables.analogNodes, (std::vector<int>{1, 2}));
+    EXPECT_EQ(run.nameTables.digitalNodes, (std::vector<int>{4}));
+    EXPECT_EQ(run.nameTables.nodeTable[2].level, 2);
+    EXPECT_EQ(run.GetNodeName(2, 1, 0), "X1.MID");
+    EXPECT_EQ(run.GetNodeName(1, 1, 1), "X1.D");
+    // The pins are found by their whole names all the same, each as the node it is on.
+    EXPECT_EQ(run.FindNodeNumber("X1.A", 1, 0), 1);
+    EXPECT_EQ(run.FindNodeNumber("X1.X2.A", 1, 0), 2);
+    EXPECT_EQ(run.FindNodeNumber("OUT", 1, 0), 1);
+    EXPECT_EQ(run.FindNodeNumber("X1.D", 1, 1), 1);
+    EXPECT_EQ(run.FindNodeNumber("X1.NONE", 1, 0), -1);
+
+    // Synced again (a second generation), the tables hold the same and nothing twice.
+    run.SyncNodeNameTables();
+    EXPECT_EQ(run.nameTables.nodeTable.size(), names.size());
+}
+
 TEST(NodeGroups, ListTheEntriesOfEveryNumberInTableOrderInOneArray)
 {
     CThread run;

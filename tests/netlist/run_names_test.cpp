@@ -148,9 +148,8 @@ TEST_F(RunNamesTest, ElementPatternReadsTheNamesOfAnInstancesElementsWithTheirSc
 
 TEST_F(RunNamesTest, NodePatterns)
 {
-    // A hierarchy has an entry per pin of every call, nearly all of them aliases without a name:
-    // an entry takes 24 bytes, its name one pointer while empty.
-    static_assert(sizeof(CRunNode) <= 24);
+    // An entry takes 16 bytes, its name one pointer while empty (a call's pins have none at all).
+    static_assert(sizeof(CRunNode) <= 16);
     EXPECT_TRUE(CRunNode{}.name.empty());
     const int out2 = AddNode("OUT2");
     const int ground = AddNode("0");
@@ -159,7 +158,6 @@ TEST_F(RunNamesTest, NodePatterns)
     const int scoped = AddNode("X1.OUT3", 0, 2);
     const int digital = AddNode("DOUT");
     const int unnamed = AddNode("");
-    run.nameTables.nodeTable.push_back({"X1.PIN", 0, 2, true});   // OUT1 as the instance names it
     run.nameTables.analogNodes = {out1, out2, -1, hidden, ground, scoped, unnamed};
     run.nameTables.digitalNodes = {digital, 99};
 
@@ -172,7 +170,7 @@ TEST_F(RunNamesTest, NodePatterns)
     run.currentLevel = 1;
     // A prefix: the node table in its own order, names as they are.
     EXPECT_EQ(Collect("out@@"), (Names{"OUT2", "OUT1"}));
-    // An instance's pin is read by the name of the node it connects to, so it is left out.
+    // An instance's pin (X1.PIN on OUT1) has no entry: it is read by the name of the node it connects to.
     EXPECT_EQ(Collect("X1@@"), (Names{"X1.OUT3"}));
 }
 

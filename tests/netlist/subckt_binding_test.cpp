@@ -350,6 +350,34 @@ TEST_F(SubcktTest, NestedCallsScopeTheirNodes)
     EXPECT_EQ(Symbol(2, "GAIN"), "3");
 }
 
+// A call's pins keep their nodes' numbers as they are bound (in the room a pin has beside its entry's
+// index), and the binding reads them, unless the table's numbers have moved since: a tie of two nodes
+// gives the call's level the joined number.
+TEST_F(SubcktTest, ACallBindsTheNumbersItsPinsKeptUntilTheTableRenumbers)
+{
+    static_assert(sizeof(CElementPin) <= 16);
+    ASSERT_EQ(run_.AddSubcktCall("X1 A B AMP"), kStatusOk);
+    ASSERT_EQ(run_.AddSubcktCall("X2 A B AMP"), kStatusOk);
+    for (CCirRecord* call : {Element("X1"), Element("X2")})
+        for (const CElementPin& pin : call->pins) {
+            ASSERT_GE(pin.nodeIndex, 0);
+            EXPECT_EQ(pin.nodeNumber, run_.nodes.entries[static_cast<size_t>(pin.nodeIndex)].number);
+        }
+    const int a = Node("A"), b = Node("B");
+    ASSERT_NE(a, b);
+    ASSERT_EQ(Expand(Element("X1"), ".SUBCKT AMP IN OUT"), kStatusOk) << Texts();
+    EXPECT_EQ(Node("X1.IN"), a);
+    EXPECT_EQ(Node("X1.OUT"), b);
+
+    run_.TieGlobalNode(a, b);
+    ASSERT_EQ(run_.ResolveTiePairs(), kStatusOk);
+    EXPECT_EQ(Node("A"), b);
+    EXPECT_EQ(Element("X2")->pins[0].nodeNumber, a);   // as it was bound
+    ASSERT_EQ(Expand(Element("X2"), ".SUBCKT AMP IN OUT"), kStatusOk) << Texts();
+    EXPECT_EQ(Node("X2.IN"), b);
+    EXPECT_EQ(Node("X2.OUT"), b);
+}
+
 // The lines of a level find the pins its .SUBCKT line bound as the node-name index would: in any
 // case, at the newer entry once a name was indexed again, and under a scope written again.
 TEST_F(SubcktTest, TheLevelsLinesFindItsPinsAsTheIndexDoes)
