@@ -149,7 +149,7 @@ bool GetShownLevel(const CCTDoc& circuit, int level, CShownLevel* shown)
     if (record->kind == kLevelKindSubckt) {
         if (!SubcktText(circuit, *record, &made.text))
             return false;
-        made.line = std::max(record->subcktLine, 1);
+        made.line = std::max(record->Definition().subcktLine, 1);
         made.info = InfoPageText(circuit.circuit, std::max(circuit.GetThread()->GetRunSection(), 0));
         *shown = std::move(made);
         return true;

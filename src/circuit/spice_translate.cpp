@@ -1816,9 +1816,9 @@ int CSpiceTranslator::WriteLibrarySubckt(int level, int column)
         return strcasecmp(keyword.c_str(), ".SUBCKT") == 0 && strcasecmp(name.c_str(), net->name.c_str()) == 0;
     };
     size_t first = fileLines.size();
-    if (net->subcktLine >= 1 && static_cast<size_t>(net->subcktLine) <= fileLines.size() &&
-        opensDefinition(fileLines[static_cast<size_t>(net->subcktLine - 1)]))
-        first = static_cast<size_t>(net->subcktLine - 1);
+    if (net->Definition().subcktLine >= 1 && static_cast<size_t>(net->Definition().subcktLine) <= fileLines.size() &&
+        opensDefinition(fileLines[static_cast<size_t>(net->Definition().subcktLine - 1)]))
+        first = static_cast<size_t>(net->Definition().subcktLine - 1);
     for (size_t i = 0; i < fileLines.size() && first == fileLines.size(); ++i)
         if (opensDefinition(fileLines[i]))
             first = i;
@@ -1894,7 +1894,7 @@ int CSpiceTranslator::WriteSubckts()
         if (instance && GeneratedDefinitionText(*instance))
             continue;
         // One definition per name; definitions nested in another one come with it.
-        if (!definitionWriters_.count(level) || (net->kind == kLevelKindSubckt && net->nestingCount > 1))
+        if (!definitionWriters_.count(level) || (net->kind == kLevelKindSubckt && net->Definition().nestingCount > 1))
             continue;
         const int status = net->kind == kLevelKindSubckt ? WriteLibrarySubckt(level, level) : WriteMacroDefinition(level, level);
         if (status)

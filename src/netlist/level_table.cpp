@@ -44,6 +44,15 @@ void WriteScoped(char* out, std::string_view prefix, bool withPrefix, const char
 // A circuit without a file (or without an origin) names no source file.
 int SourceIndexOf(const std::string& path) { return path.empty() ? -1 : SourceFileIndex(path.c_str()); }
 
+// The node table's hasher of the level's names as it stands after the scope and its '.' (the
+// level's scopeHash known for its scope as it stands).
+namefold::CUpperHasher ScopeHasher(const CNetLevel& level)
+{
+    namefold::CUpperHasher hasher = namefold::CUpperHasher::Resumed(level.scopeHash[0], level.scopeHash[1], level.scope.size());
+    hasher.Feed(".", 1);
+    return hasher;
+}
+
 } // namespace
 
 struct CThread::CLevelRepeats {
@@ -247,10 +256,10 @@ void CLevelPinMap::Release()
     count_ = 0;
 }
 
-void CNetLevel::Free()
+const CLevelDefinition& CNetLevel::Definition() const
 {
-    *this = CNetLevel{};
-    sourceFile = -1;
+    static const CLevelDefinition none;
+    return definition ? *definition : none;
 }
 
 void CLevelTable::resize(size_t count)
@@ -258,11 +267,28 @@ void CLevelTable::resize(size_t count)
     const size_t blocks = (count + kBlock - 1) / kBlock;
     while (blocks_.size() < blocks)
         blocks_.push_back(std::make_unique<CNetLevel[]>(kBlock));
-    // The records past count are emptied, so that they are fresh when the table grows again.
+    // The records past count are emptied, so that they are fresh when the table grows again, and
+    // the definitions only they shared go with them.
     for (size_t level = count; level < size_; ++level)
         (*this)[level] = CNetLevel{};
+    while (!definitions_.empty() && definitions_.back().first >= count)
+        definitions_.pop_back();
     blocks_.resize(blocks);
     size_ = count;
+}
+
+void CLevelTable::clear()
+{
+    std::vector<std::unique_ptr<CNetLevel[]>>().swap(blocks_);
+    decltype(definitions_)().swap(definitions_);
+    size_ = 0;
+}
+
+const CLevelDefinition* CLevelTable::KeepDefinition(CLevelDefinition definition, size_t level)
+{
+    auto kept = std::make_unique<const CLevelDefinition>(std::move(definition));
+    definitions_.emplace_back(level, std::move(kept));   // kept stays its own when the list cannot grow
+    return definitions_.back().second.get();
 }
 
 bool IsInScope(const char* name, std::string_view scope)
@@ -307,7 +333,7 @@ int CThread::InitLevels()
         return status;
     levelRepeats.reset();
     for (CNetLevel& kept : levelTable)
-        kept.chainParent = kept.chainDepth = kept.chainJump = -1;
+        kept.chainDepth = kept.chainJump = -1;
     const CLevelOrigin origin = GetLevelOrigin(*this);
 
     CNetLevel& global = levelTable[0];
@@ -367,9 +393,10 @@ int CThread::SetLevelScope(int level, const char* baseName, CCirObject* instance
     // The node table's hash of the scope goes on from the outer scope's, where that is known for
     // the outer scope as it stands: a chain's scopes are not hashed whole once each.
     if (outer && !outer->scope.empty() && outer->scopeKeyLength == static_cast<int32_t>(outer->scope.size())) {
-        target->scopeHash = outer->scopeHash;
-        target->scopeHash.Feed(part.data(), part.size());
-        target->scopeHash.Feed(".", 1);
+        namefold::CUpperHasher hasher = ScopeHasher(*outer);
+        hasher.Feed(part.data(), part.size());
+        target->scopeHash[0] = hasher.Hash();
+        target->scopeHash[1] = hasher.Pending();
         target->scopePrintable = outer->scopePrintable && namefold::AllPrintable(part.data(), part.size());
         target->scopeKeyLength = static_cast<int32_t>(target->scope.size());
     }
@@ -424,7 +451,15 @@ std::vector<int32_t>& DepthsOf(CThread::CLevelRepeats& repeats, const CNetLevel&
                                          : repeats.Entry(repeats.depths, repeats.lastDepths, level.name);
 }
 
-// Fills the chain's parents and depths of the level and of the levels out from it that lack them
+// The level that holds the level's instance, where it lies out from the level (as it does for every
+// level whose chain was filled); -1 at a chain's end.
+int ChainParent(const CThread& run, const CNetLevel& net)
+{
+    const int parent = net.instance ? net.instance->GetLevel() : -1;
+    return parent >= 0 && run.GetNetLevel(parent) ? parent : -1;
+}
+
+// Fills the chain's depths of the level and of the levels out from it that lack them
 // (their jumps are left for ChainJumps: most checks walk no chain). A subcircuit level of 2 or more,
 // and a macro level of 1 or more, is entered in repeats at its depth. False when a chain does not
 // lead outwards (an instance on its own level or deeper): the caller walks it as it stands.
@@ -433,22 +468,23 @@ bool FillChain(CThread& run, int level, CThread::CLevelRepeats& repeats, std::ve
     *ownDepths = nullptr;
     std::vector<int>& pending = repeats.pending;
     pending.clear();
-    for (int at = level; at >= 0;) {
+    int at = level;
+    while (at >= 0) {
         CNetLevel* net = run.GetNetLevel(at);
         if (!net)
             return false;
         if (net->chainDepth >= 0)
             break;
         pending.push_back(at);
-        const int parent = net->instance ? net->instance->GetLevel() : -1;
-        if (parent >= at)
+        if (net->instance && net->instance->GetLevel() >= at)
             return false;
-        net->chainParent = parent >= 0 && run.GetNetLevel(parent) ? parent : -1;
-        at = net->chainParent;
+        at = ChainParent(run, *net);
     }
+    // at holds the parent of the outermost level entered (-1: none), and each level the parent of
+    // the one entered before it.
     for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
         CNetLevel& net = *run.GetNetLevel(*it);
-        net.chainDepth = net.chainParent < 0 ? 0 : run.GetNetLevel(net.chainParent)->chainDepth + 1;
+        net.chainDepth = at < 0 ? 0 : run.GetNetLevel(at)->chainDepth + 1;
         net.chainJump = -1;
         if ((*it >= 2 && net.kind == kLevelKindSubckt) || (*it >= 1 && net.kind == kLevelKindMacro)) {
             std::vector<int32_t>& depths = DepthsOf(repeats, net);
@@ -457,6 +493,7 @@ bool FillChain(CThread& run, int level, CThread::CLevelRepeats& repeats, std::ve
             if (*it == level)
                 *ownDepths = &depths;
         }
+        at = *it;
     }
     return true;
 }
@@ -468,19 +505,20 @@ bool FillChain(CThread& run, int level, CThread::CLevelRepeats& repeats, std::ve
 void ChainJumps(CThread& run, int level, std::vector<int>& pending)
 {
     pending.clear();
-    for (int at = level; at >= 0 && run.GetNetLevel(at)->chainJump < 0; at = run.GetNetLevel(at)->chainParent)
+    for (int at = level; at >= 0 && run.GetNetLevel(at)->chainJump < 0; at = ChainParent(run, *run.GetNetLevel(at)))
         pending.push_back(at);
     for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
         CNetLevel& net = *run.GetNetLevel(*it);
-        if (net.chainParent < 0) {
+        const int parentLevel = ChainParent(run, net);
+        if (parentLevel < 0) {
             net.chainJump = *it;
             continue;
         }
-        const CNetLevel& parent = *run.GetNetLevel(net.chainParent);
+        const CNetLevel& parent = *run.GetNetLevel(parentLevel);
         const CNetLevel& jump = *run.GetNetLevel(parent.chainJump);
         const CNetLevel& jump2 = *run.GetNetLevel(jump.chainJump);
         net.chainJump = parent.chainDepth - jump.chainDepth == jump.chainDepth - jump2.chainDepth ? jump.chainJump
-                                                                                                  : net.chainParent;
+                                                                                                  : parentLevel;
     }
 }
 
@@ -488,7 +526,7 @@ void ChainJumps(CThread& run, int level, std::vector<int>& pending)
 int ChainLevelAt(const CThread& run, int level, int depth)
 {
     for (const CNetLevel* net = run.GetNetLevel(level); net->chainDepth > depth; net = run.GetNetLevel(level))
-        level = run.GetNetLevel(net->chainJump)->chainDepth >= depth ? net->chainJump : net->chainParent;
+        level = run.GetNetLevel(net->chainJump)->chainDepth >= depth ? net->chainJump : ChainParent(run, *net);
     return level;
 }
 
@@ -552,7 +590,7 @@ int CThread::CheckMacroRecursion(int level)
                 // Read after the chain is filled, which enters the levels out from this one too;
                 // the level's own depth lies beyond its parent's and is passed over.
                 const std::vector<int32_t>& depths = ownDepths ? *ownDepths : DepthsOf(*levelRepeats, *added);
-                const int parent = GetNetLevel(level)->chainParent;
+                const int parent = ChainParent(*this, *GetNetLevel(level));
                 bool jumpsFilled = false;
                 for (const int32_t depth : depths) {
                     if (parent < 0 || depth > GetNetLevel(parent)->chainDepth)
@@ -677,13 +715,14 @@ CScopedNodeName ScopedNodeName(const CThread& run, const char* name, int level)
         out.scope = entry->scope.view().data();
         out.scopeLength = entry->scope.size();
         if (entry->scopeKeyLength != static_cast<int32_t>(out.scopeLength)) {
-            entry->scopeHash = namefold::CUpperHasher{};
-            entry->scopeHash.Feed(out.scope, out.scopeLength);
-            entry->scopeHash.Feed(".", 1);
+            namefold::CUpperHasher scope;
+            scope.Feed(out.scope, out.scopeLength);
+            entry->scopeHash[0] = scope.Hash();
+            entry->scopeHash[1] = scope.Pending();
             entry->scopePrintable = namefold::AllPrintable(out.scope, out.scopeLength);
             entry->scopeKeyLength = static_cast<int32_t>(out.scopeLength);
         }
-        hasher = entry->scopeHash;
+        hasher = ScopeHasher(*entry);
         printable = entry->scopePrintable;
     }
     // The name up to its last '.' (CNodeTable::NewCallScope): the scope and its '.' for a name
@@ -772,8 +811,8 @@ const char* CThread::StripScopePrefix(const char* name, int level, bool strip) c
 
 void CThread::FreeLevels()
 {
-    for (CNetLevel& level : levelTable)
-        level.Free();
+    // The records go with the table, and what each owns with it (a deep hierarchy's records are
+    // not emptied one by one before).
     levelTable.clear();
     highestLevel = -1;
     levelRepeats.reset();

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>   // and std::string_view
+#include <utility>
 #include <vector>
 
 class CCirObject;
@@ -95,35 +96,33 @@ struct CNetLevelRare {
     std::vector<std::string> localSubcircuits;     // definitions inside the level's definition
 };
 
+// Where a subcircuit level's definition was read: one record for the calls that read it alike (CLevelTable).
+struct CLevelDefinition {
+    int32_t searchedFile = -1;           // the file index its search started from (-1: none)
+    int32_t definitionStart = 0, definitionEnd = 0;   // source positions: where its text begins, after .ENDS minus 1
+    int32_t subcktLine = 0, nestingCount = 0;         // the .SUBCKT statement's line number and nesting depth
+    std::shared_ptr<const struct CHeldDefinition> held;   // its held text, if any (held_texts.h)
+    bool operator==(const CLevelDefinition&) const = default;   // the held texts by their record
+};
+
 // One level. Records are plain values; the table keeps each where it was made (CLevelTable below),
 // so that a hierarchy of many levels grows it without moving the records already made.
 struct CNetLevel {
-    int32_t sourceFile = 0;              // index in the source-file table (SourceFileIndex); -1 once freed
-    // The file index the search of a subcircuit level's definition started from (-1: none), so that
-    // later instances of the same subcircuit reuse the place where its definition was found.
-    int32_t searchedFile = -1;
+    int32_t sourceFile = 0;              // index in the source-file table (SourceFileIndex)
+    mutable int32_t scopeKeyLength = -1;   // the scope's length that scopeHash is of; -1: none
     std::string name;                    // circuit title, macro base name or subcircuit name
     CLevelScope scope;                   // "'GLOBAL'" for level 0, empty for level 1
     CCirObject* instance = nullptr;      // the macro or subcircuit element; null for levels 0 and 1
     CThread* contentRun = nullptr;       // the run whose circuit holds the content; null for level 0
     CLevelPinMap pinMap;                 // one entry per pin of the instance
+    const CLevelDefinition* definition = nullptr;   // a subcircuit level's, once read (the table's)
+    const CLevelDefinition& Definition() const;   // an empty record while there is none
+    mutable uint64_t scopeHash[2] = {};   // the node table's hasher after the scope (ScopedNodeName): Hash(), Pending()
+    uint64_t pinEntriesStamp = 0;        // CNodeTable::reindexed while pinEntries stay
     int32_t page = 0;                    // page of the content's section that holds the text
     int32_t runSection = 0;              // section of the content's circuit that the level uses
-    int32_t definitionStart = 0;         // source position where the definition's text begins
-    int32_t definitionEnd = 0;           // source position after .ENDS, minus 1
-    int32_t subcktLine = 0;              // line number of the .SUBCKT statement
-    int32_t nestingCount = 0;            // .SUBCKT nesting depth of the definition
-    int32_t pinEntries[4] = {};          // the first pins' entries of its .SUBCKT line (pinEntryCount), while
-    uint64_t pinEntriesStamp = 0;        // CNodeTable::reindexed stays this
-    std::shared_ptr<const struct CHeldDefinition> heldDefinition;   // its held text, if any (held_texts.h)
-    // The chain of enclosing instances for the recursion check (level_table.cpp): the level holding the
-    // instance, the levels out to the chain's end, a level further out; -1 until asked.
-    int32_t chainParent = -1, chainDepth = -1, chainJump = -1;
-    // The scope and its '.' as the node table hashes the level's names (ScopedNodeName): worked out
-    // for a scope of scopeKeyLength characters; -1 until then and after SyncLevelNames (SetLevelScope
-    // goes on from the outer scope's hash where that is known).
-    mutable int32_t scopeKeyLength = -1;
-    mutable namefold::CUpperHasher scopeHash;
+    int32_t pinEntries[4] = {};          // the first pins' entries of its .SUBCKT line (pinEntryCount)
+    int32_t chainDepth = -1, chainJump = -1;   // the recursion check's chain: levels out to its end, a jump (-1: not yet)
     int8_t kind = 0;                     // kLevelKindMacro or kLevelKindSubckt; 0 in a fresh record
     // Pin entries noted; the call left OPTIONAL: pins open (1), none (0), -1 unbound; library statements
     // done (1); a macro's text pages hold .IF blocks (instances may differ); protected text (both set).
@@ -131,7 +130,6 @@ struct CNetLevel {
     mutable bool scopePrintable = false;   // the scope's characters are all printable (scopeHash)
 
     CCompactValue<CNetLevelRare> rare;   // none for a plain subcircuit call
-    void Free();   // releases what the record owns; the source file becomes -1
 };
 
 // The level records of a run, each kept at its address while the table grows; made kBlock at a
@@ -144,8 +142,10 @@ public:
     size_t size() const { return size_; }
     // Grows with empty records or empties those past count (std::bad_alloc, the records unchanged).
     void resize(size_t count);
-    // Drops every record and the room for them.
-    void clear() { std::vector<std::unique_ptr<CNetLevel[]>>().swap(blocks_), size_ = 0; }
+    void clear();   // drops every record and the room for them
+    // Keeps a record for the level and those above, until the table shrinks below it (std::bad_alloc: none).
+    const CLevelDefinition* KeepDefinition(CLevelDefinition definition, size_t level);
+    const CLevelDefinition* LastDefinition() const { return definitions_.empty() ? nullptr : definitions_.back().second.get(); }
     template <typename Level, typename Table> class Iterator {
     public:
         Iterator(Table* table, size_t at) : table_(table), at_(at) {}
@@ -163,6 +163,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<CNetLevel[]>> blocks_;
+    std::vector<std::pair<size_t, std::unique_ptr<const CLevelDefinition>>> definitions_;   // by the level kept for
     size_t size_ = 0;
 };
 

@@ -67,6 +67,10 @@ public:
         for (; n > 0; ++text, --n)
             Take(static_cast<unsigned char>(ToUpperMap(*text)));
     }
+    // A hasher is kept as its two words beside the count of bytes fed (a text's length) and resumed.
+    static CUpperHasher Resumed(uint64_t hash, uint64_t pending, size_t n) { CUpperHasher h; h.hash_ = hash, h.pending_ = pending, h.length_ = n; return h; }
+    uint64_t Hash() const { return hash_; }
+    uint64_t Pending() const { return pending_; }
     size_t Finish() const
     {
         constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;

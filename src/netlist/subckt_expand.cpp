@@ -235,7 +235,10 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
     const std::vector<int32_t>* levelsOfName = NoteSubcktLevel(*this, level);
     if (entry->name != name)
         levelsOfName = nullptr;
-    entry->searchedFile = searchedFile;
+    // Where this reading finds the definition, kept for the level once the reading ended.
+    CLevelDefinition found;
+    found.searchedFile = searchedFile;
+    const CLevelDefinition* foundThrough = nullptr;   // the record of the level the place came from
 
     // A place already known: a definition nested in the enclosing one, or one an earlier instance
     // of the same subcircuit found from the same file.
@@ -247,11 +250,11 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
                 continue;
             source.file = SourceFileName(enclosing->sourceFile);
             source.fileIndex = enclosing->sourceFile;
-            source.position = enclosing->definitionStart;
-            source.line = enclosing->subcktLine;
+            source.position = enclosing->Definition().definitionStart;
+            source.line = enclosing->Definition().subcktLine;
             source.text = enclosing->rare.Get().keptText;
             source.targetNesting = 2;
-            entry->nestingCount = enclosing->nestingCount + 1;
+            found.nestingCount = enclosing->Definition().nestingCount + 1;
             known = true;
             break;
         }
@@ -266,17 +269,19 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
             if (earlier >= level || earlier < 2)
                 continue;
             const CNetLevel* other = GetNetLevel(earlier);
-            if (!other || other->kind != kLevelKindSubckt || other->nestingCount > 1 ||
-                other->runSection != entry->runSection || other->definitionStart < 0 ||
-                other->searchedFile != searchedFile ||
-                strcasecmp(other->name.c_str(), name.c_str()) != 0 || other->subcktLine <= 0)
+            const CLevelDefinition* place = other ? other->definition : nullptr;
+            if (!place || other->kind != kLevelKindSubckt || place->nestingCount > 1 ||
+                other->runSection != entry->runSection || place->definitionStart < 0 ||
+                place->searchedFile != searchedFile ||
+                strcasecmp(other->name.c_str(), name.c_str()) != 0 || place->subcktLine <= 0)
                 continue;
+            foundThrough = place;
             source.fileIndex = other->sourceFile;
-            source.position = other->definitionStart;
-            source.line = other->subcktLine;
+            source.position = place->definitionStart;
+            source.line = place->subcktLine;
             source.text = other->rare.Get().keptText;
-            if (!source.text && other->heldDefinition) {
-                source.held = &other->heldDefinition;
+            if (!source.text && place->held) {
+                source.held = &place->held;
             } else {
                 source.file = SourceFileName(other->sourceFile);
             }
@@ -285,8 +290,8 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
         }
     }
     entry = GetNetLevel(level);
-    if (entry->nestingCount == 0)
-        entry->nestingCount = 1;
+    if (found.nestingCount == 0)
+        found.nestingCount = 1;
 
     // A definition generated for the element itself (the macromodel of a level-3 op-amp).
     if (const char* generated = !known ? GeneratedDefinitionText(*instance) : nullptr) {
@@ -467,11 +472,11 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
                 }
                 if (!wantedDepth && nesting == source.targetNesting && SecondWordIs(text, name)) {
                     entry = GetNetLevel(level);
-                    entry->definitionStart = reading->statementPos;
-                    entry->subcktLine = reading->statementLine + 1;
+                    found.definitionStart = reading->statementPos;
+                    found.subcktLine = reading->statementLine + 1;
                     entry->sourceFile = reading->sourceIndex;
                     subcktLineFile = reading->sourceIndex;
-                    subcktLineNumber = entry->subcktLine;
+                    subcktLineNumber = found.subcktLine;
                     subcktLineHeld = reading == first && scope.heldText;
                     // Quoted default values are expressions, as on every other line read.
                     QuotesToBraces(scope.line);
@@ -487,7 +492,7 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
             }
             if (replayedLine ? replayedLine->kind == CDefinitionLine::Kind::kEnds : IsEndsLine(text)) {
                 if (wantedDepth && nesting == wantedDepth) {
-                    GetNetLevel(level)->definitionEnd = reading->Tell() - 1;
+                    found.definitionEnd = reading->Tell() - 1;
                     wantedDepth = -1;   // done
                     break;
                 }
@@ -539,7 +544,7 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
         ReportElementError(this, instance, kMsgCantFindSubckt, name.c_str());
         return kStatusAlreadyReported;
     }
-    if (scope.keepingLines && !HasConditionalBlock(*scope.heldText, source.position, GetNetLevel(level)->definitionEnd)) {
+    if (scope.keepingLines && !HasConditionalBlock(*scope.heldText, source.position, found.definitionEnd)) {
         PrepareKeptLines(scope.readLines);
         KeepDefinitionLines(*this, scope.heldText.get(), source.position, source.targetNesting, name,
                             std::move(scope.readLines));
@@ -552,21 +557,40 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
     }
     if (subcktLineHeld) {
         // What a later instance found through this level takes without a look-up: the record of the
-        // level it was found through when the reading was the same, else one of its own.
-        entry = GetNetLevel(level);
+        // level it was found through when the reading was the same, or of the definition kept last
+        // (the calls of a nested definition, each found in its caller), else one of its own.
         // Lines taken from the earlier level's record are that record's, and it is then the same;
         // otherwise the lines are those looked up by name (or none).
-        const CHeldDefinition* earlier = source.held ? source.held->get() : nullptr;
-        if (earlier && earlier->text == scope.heldText && earlier->spiceType == scope.heldDialect &&
-            earlier->start == source.position && earlier->lines.get() == scope.keptLines) {
-            entry->heldDefinition = *source.held;
+        const auto readAlike = [&](const CHeldDefinition* earlier) {
+            return earlier && earlier->text == scope.heldText && earlier->spiceType == scope.heldDialect &&
+                   earlier->start == source.position && earlier->lines.get() == scope.keptLines;
+        };
+        const CLevelDefinition* last = levelTable.LastDefinition();
+        if (source.held && readAlike(source.held->get())) {
+            found.held = *source.held;
+        } else if (last && readAlike(last->held.get())) {
+            found.held = last->held;
         } else {
             try {
-                entry->heldDefinition = std::make_shared<const CHeldDefinition>(
+                found.held = std::make_shared<const CHeldDefinition>(
                     CHeldDefinition{scope.heldText, scope.heldDialect, source.position, scope.ownLines});
             } catch (const std::bad_alloc&) {
-                entry->heldDefinition.reset();   // the next instance looks the file up by name
+                found.held.reset();   // the next instance looks the file up by name
             }
+        }
+    }
+    // The calls of a definition read alike share the record of the level they found it through, or
+    // the one kept last (the calls of a nested definition follow one another).
+    entry = GetNetLevel(level);
+    if (foundThrough && *foundThrough == found) {
+        entry->definition = foundThrough;
+    } else if (const CLevelDefinition* last = levelTable.LastDefinition(); last && *last == found) {
+        entry->definition = last;
+    } else {
+        try {
+            entry->definition = levelTable.KeepDefinition(std::move(found), static_cast<size_t>(level));
+        } catch (const std::bad_alloc&) {
+            return kStatusOutOfMemory;
         }
     }
     if (libraryModelsFlag) {

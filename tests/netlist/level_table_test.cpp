@@ -143,14 +143,16 @@ TEST_F(LevelTableTest, NestedScopesShareTheirOuterTextAndReadTheirOwn)
     EXPECT_EQ(run.levelTable[10].scope, deep + ".xb.XF");
 }
 
-// A hierarchy has a scope per call: the scope takes 16 bytes in its level record (the record 216),
+// A hierarchy has a scope per call: the scope takes 16 bytes in its level record (the record 176:
+// where its definition stands is shared with the other calls of the definition, its scope's hasher
+// kept as two words, its chain's parent read from its instance),
 // and a short scope's text its characters and a count of references in one block. Copies share the
 // text and read it after the scope they were copied from took another; a scope extended from itself
 // keeps its old text up to the new part.
 TEST(LevelScope, TakesSixteenBytesAndReadsItsOwnText)
 {
     static_assert(sizeof(CLevelScope) <= 16);
-    static_assert(sizeof(CNetLevel) <= 216);
+    static_assert(sizeof(CNetLevel) <= 176);
     CLevelScope empty;
     EXPECT_TRUE(empty.empty());
     EXPECT_EQ(empty.view(), "");
@@ -334,6 +336,36 @@ TEST_F(LevelTableTest, EnsureLevelsGrowsWithEmptyRecordsAndFreeLevelsEmptiesTheT
     EXPECT_FALSE(run.HasLevelTable());
 }
 
+// A definition record is kept for the level whose reading made it, and shared by later levels; it
+// goes when the table shrinks below that level (the next generation's table starts with none), the
+// records kept for the levels left stay where they are.
+TEST_F(LevelTableTest, DefinitionsGoWithTheLevelTheyWereKeptFor)
+{
+    EXPECT_EQ(run.levelTable.LastDefinition(), nullptr);
+    EXPECT_EQ(run.levelTable[2].Definition().subcktLine, 0);   // none: an empty record
+    CLevelDefinition first;
+    first.subcktLine = 4;
+    const CLevelDefinition* kept = run.levelTable.KeepDefinition(first, 2);
+    run.levelTable[2].definition = run.levelTable[3].definition = kept;
+    CLevelDefinition second;
+    second.subcktLine = 9;
+    run.levelTable[4].definition = run.levelTable.KeepDefinition(second, 4);
+    EXPECT_EQ(run.levelTable.LastDefinition(), run.levelTable[4].definition);
+    EXPECT_EQ(run.levelTable[3].Definition().subcktLine, 4);
+    EXPECT_TRUE(*kept == first);
+    EXPECT_FALSE(*kept == second);
+
+    ASSERT_EQ(run.EnsureLevels(3), 0);   // level 4 goes, and its record with it
+    EXPECT_EQ(run.levelTable.LastDefinition(), kept);
+    EXPECT_EQ(run.levelTable[3].definition, kept);
+    ASSERT_EQ(run.EnsureLevels(4), 0);
+    EXPECT_EQ(run.levelTable[4].definition, nullptr);
+    ASSERT_EQ(run.InitLevels(), 0);
+    EXPECT_EQ(run.levelTable.LastDefinition(), nullptr);
+    ASSERT_EQ(run.EnsureLevels(2), 0);
+    EXPECT_EQ(run.levelTable[2].definition, nullptr);
+}
+
 // A protected macro's password and the definitions nested in a level's own are held by few levels:
 // a level keeps them until it is freed, and a copy of a level has its own.
 TEST_F(LevelTableTest, PasswordsAndNestedDefinitionsStayWithTheirLevelUntilFreed)
@@ -352,10 +384,12 @@ TEST_F(LevelTableTest, PasswordsAndNestedDefinitionsStayWithTheirLevelUntilFreed
     macro.rare.Edit().password = "changed";
     EXPECT_EQ(run.levelTable[3].rare.Get().password, "scrambled");
 
-    macro.Free();
-    EXPECT_TRUE(macro.rare.Get().password.empty());
-    EXPECT_TRUE(macro.rare.Get().localSubcircuits.empty());
-    EXPECT_EQ(macro.sourceFile, -1);
+    // A table shrunk below the level frees them: the level made again holds neither.
+    ASSERT_EQ(run.EnsureLevels(1), 0);
+    ASSERT_EQ(run.EnsureLevels(3), 0);
+    EXPECT_TRUE(run.levelTable[2].rare.Get().password.empty());
+    EXPECT_TRUE(run.levelTable[2].rare.Get().localSubcircuits.empty());
+    EXPECT_TRUE(run.levelTable[3].rare.Get().password.empty());
 }
 
 // Level 0 is the global include file's, level 1 the circuit document's: its file, the name before

@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -189,9 +190,9 @@ TEST_F(SubcktExpansion, CallsOfOneDefinitionTakeItsKeptLinesWithTheirPlaces)
     for (int level = 2; level <= 5; ++level) {
         SCOPED_TRACE(level);
         const CNetLevel& entry = run->levelTable[static_cast<size_t>(level)];
-        EXPECT_EQ(entry.subcktLine, 6);
-        EXPECT_EQ(entry.definitionStart, run->levelTable[2].definitionStart);
-        EXPECT_EQ(entry.definitionEnd, run->levelTable[2].definitionEnd);
+        EXPECT_EQ(entry.Definition().subcktLine, 6);
+        EXPECT_EQ(entry.Definition().definitionStart, run->levelTable[2].Definition().definitionStart);
+        EXPECT_EQ(entry.Definition().definitionEnd, run->levelTable[2].Definition().definitionEnd);
         const std::string scope = "X" + std::to_string(level - 1);
         EXPECT_EQ(entry.scope, scope);
         const CCirRecord* resistor = Element("R1", level);
@@ -248,11 +249,15 @@ TEST_F(SubcktExpansion, ATreeOfCallsSharesEachDefinitionAndKeepsEveryLevelsNames
     ASSERT_EQ(levelOf.size(), 14u);
 
     // The levels of one definition share one record of it, with its kept lines; only the first
-    // instance of T0 read the circuit's file before its text was held, and has none.
+    // instance of T0 read the circuit's file before its text was held, and has none. So they share
+    // one record of where the definition stands (T0 two: with a held text and without).
     std::map<std::string, std::vector<const CHeldDefinition*>> shared;
+    std::map<std::string, std::set<const CLevelDefinition*>> places;
     for (int level = 2; level <= run->highestLevel; ++level) {
         const CNetLevel& entry = run->levelTable[static_cast<size_t>(level)];
-        shared[entry.name].push_back(entry.heldDefinition.get());
+        ASSERT_NE(entry.definition, nullptr) << level;
+        shared[entry.name].push_back(entry.Definition().held.get());
+        places[entry.name].insert(entry.definition);
     }
     for (const auto& [name, records] : shared) {
         SCOPED_TRACE(name);
@@ -261,6 +266,7 @@ TEST_F(SubcktExpansion, ATreeOfCallsSharesEachDefinitionAndKeepsEveryLevelsNames
         EXPECT_NE(records.back()->lines, nullptr);
         EXPECT_EQ(std::count(records.begin() + 1, records.end(), records.back()), static_cast<long>(records.size()) - 1);
         EXPECT_EQ(records.front(), name == "T0" ? nullptr : records.back());
+        EXPECT_EQ(places[name].size(), name == "T0" ? 2u : 1u);
     }
 
     const auto outer = [](const std::string& scope) { return scope.substr(0, scope.rfind('.')); };
@@ -312,12 +318,12 @@ TEST_F(SubcktExpansion, InstancesOfOneDefinitionReadItFromTheSamePlace)
     // X1 and X2 are OUTER (levels 2, 3); INNER is defined inside OUTER only, and is found there for
     // the instance inside each of them (levels 4, 5).
     ASSERT_EQ(run->highestLevel, 5);
-    EXPECT_EQ(run->levelTable[2].definitionStart, run->levelTable[3].definitionStart);
-    EXPECT_EQ(run->levelTable[2].subcktLine, 4);
-    EXPECT_EQ(run->levelTable[3].subcktLine, 4);
+    EXPECT_EQ(run->levelTable[2].Definition().definitionStart, run->levelTable[3].Definition().definitionStart);
+    EXPECT_EQ(run->levelTable[2].Definition().subcktLine, 4);
+    EXPECT_EQ(run->levelTable[3].Definition().subcktLine, 4);
     EXPECT_EQ(run->levelTable[2].rare.Get().localSubcircuits, std::vector<std::string>{"INNER"});
-    EXPECT_EQ(run->levelTable[4].subcktLine, 6);
-    EXPECT_EQ(run->levelTable[5].subcktLine, 6);
+    EXPECT_EQ(run->levelTable[4].Definition().subcktLine, 6);
+    EXPECT_EQ(run->levelTable[5].Definition().subcktLine, 6);
     ASSERT_NE(Element("R1", 4), nullptr);
     EXPECT_EQ(run->nodes.PinName(Element("R1", 4)->pins[0]), "X1.X1.P");
     EXPECT_EQ(Node("X1.X1.P"), Node("IN"));
@@ -344,7 +350,16 @@ TEST_F(SubcktExpansion, PlainCallsHoldNothingApartFromTheirLevelRecord)
     const int circuitFile = run->levelTable[1].sourceFile;
     EXPECT_GE(circuitFile, 0);
     for (const int level : {2, 3, 4, 5})
-        EXPECT_EQ(run->levelTable[static_cast<size_t>(level)].searchedFile, circuitFile) << level;
+        EXPECT_EQ(run->levelTable[static_cast<size_t>(level)].Definition().searchedFile, circuitFile) << level;
+    // The two calls of INNER share one record of where it stands, though each found it in its own
+    // caller; OUTER's first call read the file before its text was held, its second the held text.
+    EXPECT_EQ(run->levelTable[2].Definition().held, nullptr);
+    EXPECT_NE(run->levelTable[3].Definition().held, nullptr);
+    EXPECT_NE(run->levelTable[4].Definition().held, nullptr);
+    EXPECT_NE(run->levelTable[4].definition, nullptr);
+    EXPECT_EQ(run->levelTable[4].definition, run->levelTable[5].definition);
+    EXPECT_NE(run->levelTable[2].definition, run->levelTable[4].definition);
+    EXPECT_EQ(run->levelTable[4].Definition().nestingCount, 2);
 }
 
 // The define table holds records only as far as the deepest level with symbols: the calls inside

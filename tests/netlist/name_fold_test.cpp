@@ -85,4 +85,19 @@ TEST(NameFold, HashOfATextFedInPiecesIsTheHashOfTheWhole)
     EXPECT_LE(sizeof(namefold::CUpperHasher), 24u);
 }
 
+// A level keeps its scope's hasher as two words: resumed from them and the length of the text fed
+// (whole words or not, lower case in the last bytes), the hasher goes on as the one fed.
+TEST(NameFold, AHasherResumedFromItsWordsGoesOnAsTheOneFed)
+{
+    const std::string text = "X1.X22.X333.x4444.Out_Node.nx";
+    for (size_t length = 0; length <= text.size(); ++length) {
+        namefold::CUpperHasher fed;
+        fed.Feed(text.data(), length);
+        namefold::CUpperHasher resumed = namefold::CUpperHasher::Resumed(fed.Hash(), fed.Pending(), length);
+        ASSERT_EQ(resumed.Finish(), fed.Finish()) << length;
+        resumed.Feed(".abc", 4);
+        ASSERT_EQ(resumed.Finish(), namefold::UpperHash(text.substr(0, length) + ".abc")) << length;
+    }
+}
+
 } // namespace
