@@ -44,6 +44,13 @@ bool HasSourceEntry(int file)
     return file >= 0 && *SourceFileName(file) != '\0';
 }
 
+// The level's definition was found: a macro's content opened, a subcircuit's definition read (its
+// text need not be a page of a run: a library file's is not).
+bool DefinitionFound(const CNetLevel& net)
+{
+    return net.contentRun != nullptr || net.definition != nullptr;
+}
+
 bool ProtectedLevel(const CNetLevel* net)
 {
     return net && (net->protectedMarks[0] || net->protectedMarks[1]);
@@ -313,7 +320,7 @@ private:
             AppendResourceFormat(text_, kMsgInfoMainFoundIn, fileName);
             files_.Add(fileName);
         } else if (const int32_t path = LevelPath(level); FramedHead(*net, path)) {
-            lineEnded = !net->contentRun;
+            lineEnded = !DefinitionFound(*net);
             AddFile(file);
         } else {
             text_ += kLineEnd;
@@ -330,7 +337,7 @@ private:
             FlushText();
             partCalls_.Append(pieces_, {{net->scope.view(), LevelPath(level)}, caller,
                                         {net->kind == kLevelKindMacro ? "Macro" : "SubCkt"}, {net->name}});
-            foundIn_.Append(pieces_, {{CSplitFormat::Value(net->contentRun ? fileName : notFoundText_)}});
+            foundIn_.Append(pieces_, {{CSplitFormat::Value(DefinitionFound(*net) ? fileName : notFoundText_)}});
             AddFile(file);
         }
         if (net->contentRun) {
@@ -396,7 +403,7 @@ private:
         if (path == CPieceText::kNoPath || pieces_.Outer(path) == CPieceText::kNoPath || partCalls_.Conversions() != 4 ||
             foundIn_.Conversions() != 1)
             return false;
-        const bool found = net.contentRun != nullptr;
+        const bool found = DefinitionFound(net);
         uint32_t frame = 0;
         bool known = false;
         for (const CHeadFrame& recent : recentFrames_)

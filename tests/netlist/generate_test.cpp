@@ -255,8 +255,26 @@ TEST_F(Generation, TheInfoPageListsTheGlobalFilesAndTheCircuitUnderTheirNames)
     for (const char* block : {"\r\n'<dir>/ONDX.INC' included\r\n    .param 'GLOBALR' '2K' is '",
                               "\r\n'<dir>/MEASURE.LIB' included\r\n    .param 'MEASR' '3K' is '",
                               "\r\nMain found in '<dir>/circuit.cir'",
-                              "\r\nPart 'X1' called from 'circuit' calls SubCkt 'HALF'"})
+                              "\r\nPart 'X1' called from 'circuit' calls SubCkt 'HALF' found in '<dir>/circuit.cir'\r\n"})
         EXPECT_NE(page.find(block), std::string::npos) << block << "\n" << page;
+}
+
+// A generation that fails on a definition it cannot find still lists its levels: the definitions
+// read name their file, the one missing says so.
+TEST_F(Generation, TheInfoPageTellsTheDefinitionsFoundFromTheOneMissing)
+{
+    SetText("amp\nV1 IN 0 DC 1\nX1 IN 0 HALF\nX2 IN 0 NOWHERE\n.SUBCKT HALF A B\nR1 A B 1K\n.ENDS\n.END\n");
+    AddInfoPage();
+    EXPECT_EQ(run->generate(0, kGenerateForAnalysis), kStatusAlreadyReported);
+    EXPECT_NE(Messages().find("Can't find subckt NOWHERE."), std::string::npos) << Messages();
+
+    std::string page = run->Circuit().sections[0].pages[1].text->Text();
+    const std::string folder = dir.Path();
+    for (size_t at = page.find(folder); at != std::string::npos; at = page.find(folder, at))
+        page.replace(at, folder.size(), "<dir>");
+    for (const char* line : {"\r\nPart 'X1' called from 'circuit' calls SubCkt 'HALF' found in '<dir>/circuit.cir'\r\n",
+                             "\r\nPart 'X2' called from 'circuit' calls SubCkt 'NOWHERE' found in 'Not Found'\r\n"})
+        EXPECT_NE(page.find(line), std::string::npos) << line << "\n" << page;
 }
 
 // A tree of calls passing values down, with symbols of their own inside the definitions: the Info
@@ -279,18 +297,18 @@ TEST_F(Generation, TheInfoPageListsEveryCallsBlockInLevelOrder)
     const size_t from = page.find("\r\nPart '");
     ASSERT_NE(from, std::string::npos) << page;
     EXPECT_EQ(page.substr(from),
-              "\r\nPart 'X1' called from 'circuit' calls SubCkt 'T0' found in 'Not Found'\r\n"
+              "\r\nPart 'X1' called from 'circuit' calls SubCkt 'T0' found in '<dir>/circuit.cir'\r\n"
               "    Passed Value 'R' '1K' is 'Used'\r\n"
-              "\r\nPart 'X1.X1' called from 'X1' calls SubCkt 'T1' found in 'Not Found'\r\n"
+              "\r\nPart 'X1.X1' called from 'X1' calls SubCkt 'T1' found in '<dir>/circuit.cir'\r\n"
               "    Passed Value 'RV' '{1K*2}' is 'Used'\r\n"
               "    .param 'HALF' '{{1K*2}/2}' is 'Not Used'\r\n"
-              "\r\nPart 'X1.X2' called from 'X1' calls SubCkt 'T1' found in 'Not Found'\r\n"
+              "\r\nPart 'X1.X2' called from 'X1' calls SubCkt 'T1' found in '<dir>/circuit.cir'\r\n"
               "    Passed Value 'RV' '{1K*3}' is 'Used'\r\n"
               "    .param 'HALF' '{{1K*3}/2}' is 'Not Used'\r\n"
-              "\r\nPart 'X1.X1.XA' called from 'X1.X1' calls SubCkt 'T2' found in 'Not Found'\r\n"
-              "\r\nPart 'X1.X1.XB' called from 'X1.X1' calls SubCkt 'T2' found in 'Not Found'\r\n"
-              "\r\nPart 'X1.X2.XA' called from 'X1.X2' calls SubCkt 'T2' found in 'Not Found'\r\n"
-              "\r\nPart 'X1.X2.XB' called from 'X1.X2' calls SubCkt 'T2' found in 'Not Found'\r\n"
+              "\r\nPart 'X1.X1.XA' called from 'X1.X1' calls SubCkt 'T2' found in '<dir>/circuit.cir'\r\n"
+              "\r\nPart 'X1.X1.XB' called from 'X1.X1' calls SubCkt 'T2' found in '<dir>/circuit.cir'\r\n"
+              "\r\nPart 'X1.X2.XA' called from 'X1.X2' calls SubCkt 'T2' found in '<dir>/circuit.cir'\r\n"
+              "\r\nPart 'X1.X2.XB' called from 'X1.X2' calls SubCkt 'T2' found in '<dir>/circuit.cir'\r\n"
               "\r\nComponents:\r\n"
               "\r\nFiles Used:\r\n    <dir>/circuit.cir\r\n"
               "\r\nAnalog Nodes = 4\r\nDigital Nodes = 0\r\n\r\n");
