@@ -71,9 +71,10 @@ const char* ListRecordRoom(const T* record)
 
 // Appends a node of the record's size and room bytes more and constructs a T in it; null when memory
 // runs out (or the node would pass 2 GB), with nothing linked. Only the node's links are cleared
-// before: the record is value-initialized (a record class whose default constructor is not
-// user-provided, as every record class of the lists is, is zeroed first), and the room is left for
-// the lists that construct their items there (support/lent_room.h); it is freed with the node.
+// before: a record made without arguments is value-initialized (a record class whose default
+// constructor is not user-provided, as every record class of the lists is, is zeroed first), and
+// the room is left for the lists that construct their items there (support/lent_room.h); it is
+// freed with the node.
 template <class T, class... Args>
 T* AddListRecordWithRoom(CLinkList& list, size_t room, Args&&... args)
 {
