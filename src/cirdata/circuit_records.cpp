@@ -15,11 +15,6 @@ const int32_t ObjectSizeTable[kObjKindCount] = {
     ListRecordSize<CCirRecord>(),   // bus
 };
 
-int32_t ObjectSizeOf(int kind)
-{
-    return kind >= 0 && kind < kObjKindCount ? ObjectSizeTable[kind] : ObjectSizeTable[kObjComponent];
-}
-
 // A netlist keeps millions of records: one is its base, nine words of small fields, the origin
 // (words only, so that it packs among them) and four pointers (attributes, definition, pins, and
 // the extras that only drawn schematics and their files give).

@@ -226,8 +226,6 @@ private:
 
 // The node size of a new object of each kind, indexed by kind.
 extern const int32_t ObjectSizeTable[kObjKindCount];
-// The node size of a new object of the kind; the component's for an unknown kind.
-int32_t ObjectSizeOf(int kind);
 
 // The object record of a node of an object list (null for null), and of a grid-text list.
 CCirRecord* ObjectOfNode(CLinkNode* node);

@@ -16,6 +16,7 @@
 #include "components/comp_def.h"
 #include "netlist/run_object.h"
 #include "support/allocation.h"
+#include "support/list_records.h"
 #include "support/status_codes.h"
 #include "support/undo_record.h"
 
@@ -558,7 +559,7 @@ TEST_F(CircuitEdits, MemoryRunningOutInTheSnapshotLeavesTheCircuitAndTheHistory)
 {
     const std::string before = File();
     // The object copies of the snapshot fail; every other allocation succeeds.
-    AllocationFailureInjector = [](size_t n) { return n == static_cast<size_t>(ObjectSizeOf(kObjComponent)); };
+    AllocationFailureInjector = [](size_t n) { return n == static_cast<size_t>(ListRecordSize<CCirRecord>()); };
     const CEditResult result = MoveObjects(doc, {Id(kObjComponent)}, 1, 0);
     AllocationFailureInjector = nullptr;
     EXPECT_EQ(result.status, kStatusAlreadyReported);
@@ -580,7 +581,7 @@ TEST_F(CircuitEdits, MemoryRunningOutAfterTheSnapshotIsTakenBackByIt)
     static int copies;
     copies = 0;
     AllocationFailureInjector = [](size_t n) {
-        return n == static_cast<size_t>(ObjectSizeOf(kObjWire)) && ++copies > 3;
+        return n == static_cast<size_t>(ListRecordSize<CCirRecord>()) && ++copies > 3;
     };
     const CEditResult result = AddWire(doc, 0, 0, 40, 40, 40, 50);
     AllocationFailureInjector = nullptr;

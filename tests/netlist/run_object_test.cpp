@@ -350,7 +350,7 @@ TEST_F(InitFromMainTest, OutOfMemoryWhileCopyingAnObjectIsTheRunsErrorStatus)
     static int objectAllocations;
     objectAllocations = 0;
     AllocationFailureInjector = [](size_t n) {
-        return n == static_cast<size_t>(ObjectSizeOf(kObjComponent)) && ++objectAllocations <= 2;
+        return n == static_cast<size_t>(ListRecordSize<CCirRecord>()) && ++objectAllocations <= 2;
     };
     const int status = extra->InitFromMain(*main);
     AllocationFailureInjector = nullptr;
