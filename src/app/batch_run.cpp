@@ -822,7 +822,7 @@ void CBatchRun::ParseDefineSwitches(std::string& line, bool runPass)
         if (equals != std::string::npos && symbol.find(' ') > equals)
             symbol[equals] = ' ';
         CSourceOrigin commandLine;
-        commandLine.Set(kOriginCommandLine, 0, nullptr, 0, 0, -1);
+        commandLine.Set(kOriginCommandLine, 0, 0, 0, -1);
         const int status = CommandLineDefines.AddStatement((".DEFINE " + symbol).c_str(), commandLine, kDefineKindDefine);
         if (status != kStatusOk) {
             if (status != kStatusAlreadyReported)

@@ -48,7 +48,7 @@ bool IsInstanceOf(const CCirRecord& instance, const CCirRecord& part, int shownL
         return false;
     if (part.objectId != 0)
         return instance.objectId == part.objectId;
-    return part.fileData && instance.fileData == part.fileData;
+    return part.FileData() && instance.FileData() == part.FileData();
 }
 
 // The text of a text or info page of the section; "" when there is none.

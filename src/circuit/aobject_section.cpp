@@ -67,15 +67,15 @@ long ReadSchematicImages(const CCTDoc& doc, CImageIdReader& images)
     long next = 0;
     for (CLinkNode* node = doc.circuit.objectList.head; node; node = node->next) {
         const CCirRecord* object = ObjectOfNode(node);
-        if (object->kind != kObjGraphic || object->graphicKind != kGraphicPicture || !object->fileData)
+        if (object->kind != kObjGraphic || object->graphicKind != kGraphicPicture || !object->FileData())
             continue;
         CPictureKeyReader keys;
-        for (const CKeptKey& kept : object->fileData->keptKeys) {
+        for (const CKeptKey& kept : object->FileData()->keptKeys) {
             const size_t equal = kept.line.find('=');
             if (equal != std::string::npos)
                 keys.Take(TrimmedCopy(kept.line.substr(0, equal), " \t"), TrimmedCopy(kept.line.substr(equal + 1), " \t"));
         }
-        keys.Image(images, object->fileData->pictureName);
+        keys.Image(images, object->FileData()->pictureName);
         next = std::max(next, keys.ImageId() + 1);
     }
     return next;

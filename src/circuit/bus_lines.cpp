@@ -59,8 +59,8 @@ CPixelPoint GetBusPinPoint(const CBusLayout& layout, int pinCount, int pin, int 
 int MakeBusLines(CCirRecord& bus, const CBusLayout& layout, int x, int y, int orientation)
 {
     bus.EditBusData().members.clear();
-    bus.pinPoints.clear();
-    bus.nodeArray.clear();
+    bus.EditPinPoints().clear();
+    bus.EditNodeArray().clear();
     try {
         CNameArray names;
         const int status = ExpandBrackets(nullptr, bus.GetAttrValue(CirAttr(kAttrLabel)).c_str(), names, false);
@@ -71,12 +71,12 @@ int MakeBusLines(CCirRecord& bus, const CBusLayout& layout, int x, int y, int or
         const int count = names.Size();
         for (int pin = 0; pin < count; ++pin) {
             bus.EditBusData().members.push_back(names[pin]);
-            bus.pinPoints.push_back(GetBusPinPoint(layout, count, pin, x, y, orientation));
+            bus.EditPinPoints().push_back(GetBusPinPoint(layout, count, pin, x, y, orientation));
         }
         bus.EditBusData().anchor = GetBusPinPoint(layout, count, kPinBusEnd, x, y, orientation);
     } catch (const std::bad_alloc&) {
         bus.EditBusData().members.clear();
-        bus.pinPoints.clear();
+        bus.EditPinPoints().clear();
         return kStatusOutOfMemory;
     }
     return kStatusOk;

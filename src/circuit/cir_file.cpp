@@ -942,7 +942,7 @@ private:
             mark.flags = kAttrShowsValue;
         }
         data->keptKeys = std::move(tracker.kept);
-        comp->fileData = std::move(data);
+        comp->EditFileData() = std::move(data);
         file_.currentObject = comp;
         return file_.status;
     }
@@ -1030,7 +1030,7 @@ private:
     // file it was taken from (written as "OrgName") unless it names one already.
     void TakePictureFileAttr(CCirRecord& object)
     {
-        if (object.kind != kObjGraphic || object.graphicKind != kGraphicPicture || object.fileData.get() != pictureData_ ||
+        if (object.kind != kObjGraphic || object.graphicKind != kGraphicPicture || object.FileData().get() != pictureData_ ||
             !pictureData_)
             return;
         CCirAttrValue* file = object.FindAttr(CirAttr(kAttrFile));
@@ -1076,10 +1076,10 @@ private:
         if (CheckPositions())
             for (int& end : ends)
                 file_.repaired |= CheckCoordinate(end, kObjectLow, kObjectHigh, kObjectRepaired);
-        wire->pinPoints = {{ends[0], ends[1]}, {ends[2], ends[3]}};
+        wire->EditPinPoints() = {{ends[0], ends[1]}, {ends[2], ends[3]}};
         wire->pagePlacement = kPlacedOnSchematicPage;
         data->keptKeys = std::move(tracker.kept);
-        wire->fileData = std::move(data);
+        wire->EditFileData() = std::move(data);
         file_.currentObject = wire;
         return file_.status;
     }
@@ -1156,7 +1156,7 @@ private:
         CheckPosition(data->x, data->y);
         data->keptKeys = std::move(tracker.kept);
         buses_.push_back({bus, data.get(), headerEnd});
-        bus->fileData = std::move(data);
+        bus->EditFileData() = std::move(data);
         file_.currentObject = bus;
         return file_.status;
     }
@@ -1388,7 +1388,7 @@ private:
             GiveOldObjectBorder(object->graphicKind, tracker.kept);
         data->keptKeys = std::move(tracker.kept);
         pictureData_ = object->graphicKind == kGraphicPicture ? data.get() : nullptr;
-        object->fileData = std::move(data);
+        object->EditFileData() = std::move(data);
         object->disabled = 0;
         file_.currentObject = object;
         return file_.status;
@@ -2533,7 +2533,7 @@ private:
     static const CObjectFileData& DataOf(const CCirRecord& object)
     {
         static const CObjectFileData none;
-        return object.fileData ? *object.fileData : none;
+        return object.FileData() ? *object.FileData() : none;
     }
 
     // The part goes under its definition's name, which its "CompDef" section carries: an older
@@ -2542,7 +2542,7 @@ private:
     {
         std::string name = DataOf(comp).definitionName;
         const bool bound = comp.compDef && comp.compDef != NotFoundCompDef() && !comp.compDef->generated;
-        if ((!comp.fileData && comp.compDef) || (bound && strcasecmp(name.c_str(), comp.compDef->name.c_str()) != 0))
+        if ((!comp.FileData() && comp.compDef) || (bound && strcasecmp(name.c_str(), comp.compDef->name.c_str()) != 0))
             name = comp.compDef->name;
         return name;
     }
@@ -2553,9 +2553,9 @@ private:
         // A component made by code has no file data: its position is its first pin's.
         int x = data.x;
         int y = data.y;
-        if (!comp.fileData && !comp.pinPoints.empty()) {
-            x = comp.pinPoints[0].x;
-            y = comp.pinPoints[0].y;
+        if (!comp.FileData() && !comp.PinPoints().empty()) {
+            x = comp.PinPoints()[0].x;
+            y = comp.PinPoints()[0].y;
         }
         const std::string name = DefinitionNameWritten(comp);
         Section("Comp");
@@ -2729,9 +2729,9 @@ private:
         const CObjectFileData& data = DataOf(wire);
         CPixelPoint a;
         CPixelPoint b;
-        if (wire.pinPoints.size() >= 2) {
-            a = wire.pinPoints[0];
-            b = wire.pinPoints[1];
+        if (wire.PinPoints().size() >= 2) {
+            a = wire.PinPoints()[0];
+            b = wire.PinPoints()[1];
         }
         Section("Wire");
         WriteWithKept(file_, Gated("Wire", data.keptKeys), 5, [&](int slot) {
@@ -2775,7 +2775,7 @@ private:
                 if (bus.page != 0)
                     file_.WriteInt("Page", bus.page);
                 break;
-            case 8: file_.WriteInt("PinCnt", static_cast<int>(bus.pinPoints.size())); break;
+            case 8: file_.WriteInt("PinCnt", static_cast<int>(bus.PinPoints().size())); break;
             case 9: file_.WriteInt("Spacing", data.bus.spacing); break;
             case 10:
                 file_.WriteKey("BusNodePlacement",

@@ -1572,8 +1572,8 @@ long PaletteIndexOf(const std::string& text)
 // The value of a key the object's file carried ("" when it has none).
 std::string KeptValue(const CCirRecord& object, const char* name)
 {
-    if (object.fileData)
-        for (const CKeptKey& kept : object.fileData->keptKeys) {
+    if (object.FileData())
+        for (const CKeptKey& kept : object.FileData()->keptKeys) {
             std::string key, value;
             if (SplitKeyLine(kept.line, &key, &value) && strcasecmp(key.c_str(), name) == 0)
                 return value;
@@ -1665,8 +1665,8 @@ void CPositionalFile::WriteHeaderAndObjects(const CCTDoc& doc)
         if (!object || !object->Drawn() || object->section != section)
             continue;
         if ((object->kind == kObjComponent && object->compDef) ||
-            (object->kind == kObjWire && object->pinPoints.size() >= 2) ||
-            (object->kind == kObjGraphic && object->fileData &&
+            (object->kind == kObjWire && object->PinPoints().size() >= 2) ||
+            (object->kind == kObjGraphic && object->FileData() &&
              OldGraphicCode(object->graphicKind) != 0))
             objects.push_back(object);
     }
@@ -1674,7 +1674,7 @@ void CPositionalFile::WriteHeaderAndObjects(const CCTDoc& doc)
     long count = static_cast<long>(objects.size());
     x_.Int(count, "", true);
     for (const CCirRecord* object : objects) {
-        const CObjectFileData* data = object->fileData.get();
+        const CObjectFileData* data = object->FileData().get();
         long kind = object->kind;
         long points[4] = {};
         long colour = 0;
@@ -1688,7 +1688,7 @@ void CPositionalFile::WriteHeaderAndObjects(const CCTDoc& doc)
             points[1] = data ? data->y : 0;
             turn = data ? data->orientation : 0;
         } else if (object->kind == kObjWire) {
-            const CPixelPoint* p = object->pinPoints.begin();
+            const CPixelPoint* p = object->PinPoints().begin();
             points[0] = p[0].x, points[1] = p[0].y, points[2] = p[1].x, points[3] = p[1].y;
         } else {
             points[0] = data->x, points[1] = data->y, points[2] = data->x2, points[3] = data->y2;

@@ -83,11 +83,11 @@ int FlippedOrientation(int orientation)
 // Components take their pins from their definition again, buses their lines. 0 or a status.
 int Transform(CCirRecord& object, CPixelPoint pivot, CPointMap map, int (*turn)(int))
 {
-    for (CPixelPoint& point : object.pinPoints)
+    for (CPixelPoint& point : object.EditPinPoints())
         point = map(point, pivot);
-    if (object.kind == kObjWire || !object.fileData)
+    if (object.kind == kObjWire || !object.FileData())
         return 0;
-    auto data = std::make_shared<CObjectFileData>(*object.fileData);
+    auto data = std::make_shared<CObjectFileData>(*object.FileData());
     const CPixelPoint first = map({data->x, data->y}, pivot);
     data->x = first.x;
     data->y = first.y;
@@ -103,7 +103,7 @@ int Transform(CCirRecord& object, CPixelPoint pivot, CPointMap map, int (*turn)(
         PlaceComponentPins(object, *object.compDef, *data);
     else if (object.kind == kObjBus)
         status = MakeBusLines(object, data->bus, data->x, data->y, data->orientation & 7);
-    object.fileData = std::move(data);
+    object.EditFileData() = std::move(data);
     return status;
 }
 
@@ -190,7 +190,7 @@ CEditResult PlaceComponent(CCirDoc& doc, const CCompDef& definition, int gridX, 
         component->compDef = &definition;
         component->compKind = definition.compKind;
         PlaceComponentPins(*component, definition, *data);
-        component->fileData = std::move(data);
+        component->EditFileData() = std::move(data);
         CDefaultAttrPresets presets;
         presets.preset = &definition;
         AddDefaultAttrs(step.run, component, presets, 1, false);
@@ -287,7 +287,7 @@ CEditResult AddWires(CCirDoc& doc, int section, int page, const std::vector<CWir
             wire->section = section;
             wire->page = page;
             wire->pagePlacement = kPlacedOnSchematicPage;
-            wire->pinPoints = {GridPoint(segment.x1, segment.y1), GridPoint(segment.x2, segment.y2)};
+            wire->EditPinPoints() = {GridPoint(segment.x1, segment.y1), GridPoint(segment.x2, segment.y2)};
             wires.push_back(wire);
         }
         step.doc.circuit.StampObjectIds();
@@ -312,9 +312,9 @@ bool SnapPointToConnection(const CCircuit& circuit, int section, int page, int* 
         const CCirRecord* object = ObjectOfNode(node);
         if (!object || !object->Drawn() || object->section != section || object->page != page)
             continue;
-        if (object->kind == kObjWire && object->pinPoints.size() == 2) {
-            const int x1 = object->pinPoints[0].x / kSchematicGridUnit, y1 = object->pinPoints[0].y / kSchematicGridUnit;
-            const int x2 = object->pinPoints[1].x / kSchematicGridUnit, y2 = object->pinPoints[1].y / kSchematicGridUnit;
+        if (object->kind == kObjWire && object->PinPoints().size() == 2) {
+            const int x1 = object->PinPoints()[0].x / kSchematicGridUnit, y1 = object->PinPoints()[0].y / kSchematicGridUnit;
+            const int x2 = object->PinPoints()[1].x / kSchematicGridUnit, y2 = object->PinPoints()[1].y / kSchematicGridUnit;
             if (x1 != x2 && y1 != y2) {
                 consider(x1, y1);
                 consider(x2, y2);
@@ -325,7 +325,7 @@ bool SnapPointToConnection(const CCircuit& circuit, int section, int page, int* 
             for (int i = 0; i <= steps; ++i)
                 consider(x1 + i * sx, y1 + i * sy);
         } else if (object->kind == kObjComponent || object->kind == kObjBus) {
-            for (const CPixelPoint& pin : object->pinPoints)
+            for (const CPixelPoint& pin : object->PinPoints())
                 consider(pin.x / kSchematicGridUnit, pin.y / kSchematicGridUnit);
         }
     }
@@ -354,7 +354,7 @@ bool KeptFlagOn(const std::vector<CKeptKey>& keys, const char* key)
 
 bool KeptFlagOn(const CCirRecord& object, const char* key)
 {
-    return object.fileData && KeptFlagOn(object.fileData->keptKeys, key);
+    return object.FileData() && KeptFlagOn(object.FileData()->keptKeys, key);
 }
 
 // The name of a kept key line ("Key=value"), blanks before the '=' dropped.
@@ -425,8 +425,8 @@ void SetBusLookKeys(std::vector<CKeptKey>& kept, const CBusSetup& setup)
 std::vector<CKeptKey> NewBusKeptKeys(const CCirRecord* model, const CBusSetup& setup)
 {
     std::vector<CKeptKey> kept;
-    if (model && model->fileData)
-        kept = model->fileData->keptKeys;
+    if (model && model->FileData())
+        kept = model->FileData()->keptKeys;
     SetBusLookKeys(kept, setup);
     return kept;
 }
@@ -450,13 +450,13 @@ CBusSetup BusSetupOf(const CCirRecord& bus)
     if (const CCirAttrValue* part = bus.FindAttr(CirAttr(kAttrPart)))
         setup.showPartName = (part->flags & kAttrShowsValue) != 0;
     setup.label = bus.GetAttrValue(CirAttr(kAttrLabel));
-    if (bus.fileData) {
-        setup.layout = bus.fileData->bus;
-        setup.orientation = bus.fileData->orientation & 7;
+    if (bus.FileData()) {
+        setup.layout = bus.FileData()->bus;
+        setup.orientation = bus.FileData()->orientation & 7;
     }
     setup.showPinNames = KeptFlagOn(bus, "ShowPinNames");
     setup.showPinMarkers = KeptFlagOn(bus, "ShowPinMarkers");
-    setup.color = bus.fileData ? KeptBusColor(bus.fileData->keptKeys) : kColorDefault;
+    setup.color = bus.FileData() ? KeptBusColor(bus.FileData()->keptKeys) : kColorDefault;
     setup.enabled = !bus.disabled;
     return setup;
 }
@@ -511,8 +511,8 @@ CEditResult AddBus(CCirDoc& doc, int section, int page, int gridX, int gridY, co
         for (CLinkNode* node = step.doc.circuit.objectList.head; node; node = node->next) {
             const CCirRecord* other = ObjectOfNode(node);
             if (other && other->Drawn() && other->kind == kObjBus && other->section == section &&
-                other->page == page && other->fileData && other->fileData->x == position.x &&
-                other->fileData->y == position.y) {
+                other->page == page && other->FileData() && other->FileData()->x == position.x &&
+                other->FileData()->y == position.y) {
                 MessagePrintf(&step.run, 0, "%%EThe bus would lie on %s at (%d, %d): nothing was added.",
                               other->GetAttrValue(CirAttr(kAttrPart)).c_str(), gridX, gridY);
                 return kEditNoSuchObject;
@@ -545,7 +545,7 @@ CEditResult AddBus(CCirDoc& doc, int section, int page, int gridX, int gridY, co
         bus->PutAttr(CirAttr(kAttrLabel), setup.label.c_str());
         if (const int status = MakeBusLines(*bus, data->bus, data->x, data->y, data->orientation))
             return status;
-        bus->fileData = std::move(data);
+        bus->EditFileData() = std::move(data);
         CountPartName(step.run, bus);
         step.doc.circuit.StampObjectIds();
         step.rewire.push_back(bus->objectId);
@@ -567,7 +567,7 @@ CEditResult ChangeBus(CCirDoc& doc, int32_t id, const CBusSetup& setup)
             return kEditNoSuchObject;
         }
         step.changing = true;
-        auto data = bus->fileData ? std::make_shared<CObjectFileData>(*bus->fileData)
+        auto data = bus->FileData() ? std::make_shared<CObjectFileData>(*bus->FileData())
                                   : std::make_shared<CObjectFileData>();
         const int spacing = std::max(1, setup.layout.spacing);
         // The bus end above the first pin puts the pins one spacing lower: the bus moves by that
@@ -588,7 +588,7 @@ CEditResult ChangeBus(CCirDoc& doc, int32_t id, const CBusSetup& setup)
         bus->PutAttr(CirAttr(kAttrLabel), setup.label.c_str());
         if (const int status = MakeBusLines(*bus, data->bus, data->x, data->y, data->orientation & 7))
             return status;
-        bus->fileData = std::move(data);
+        bus->EditFileData() = std::move(data);
         CountPartName(step.run, bus);
         step.touched.push_back(id);
         step.rewire.push_back(id);

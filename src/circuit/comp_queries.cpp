@@ -111,7 +111,7 @@ void OrderCorners(CPixelPoint& first, CPixelPoint& second)
 
 void PlaceComponentPins(CCirRecord& component, const CCompDef& definition, const CObjectFileData& data)
 {
-    component.pinPoints.clear();
+    component.EditPinPoints().clear();
     for (size_t i = 0; i < definition.pins.size(); ++i) {
         const CCompDef::Pin& pin = definition.pins[i];
         int px = pin.x;
@@ -128,6 +128,6 @@ void PlaceComponentPins(CCirRecord& component, const CCompDef& definition, const
             const long long pixels = at + static_cast<long long>(offset) * kSchematicGridUnit;
             return static_cast<int>(std::clamp<long long>(pixels, INT_MIN, INT_MAX));
         };
-        component.pinPoints.push_back({place(data.x, dx), place(data.y, dy)});
+        component.EditPinPoints().push_back({place(data.x, dx), place(data.y, dy)});
     }
 }

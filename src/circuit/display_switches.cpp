@@ -129,9 +129,9 @@ bool Shown(const CCirRecord& object, int section)
 // The point lies on the horizontal or vertical wire (its ends included).
 bool OnStraightWire(const CCirRecord& wire, CPixelPoint p)
 {
-    if (wire.pinPoints.size() != 2)
+    if (wire.PinPoints().size() != 2)
         return false;
-    const CPixelPoint a = wire.pinPoints[0], b = wire.pinPoints[1];
+    const CPixelPoint a = wire.PinPoints()[0], b = wire.PinPoints()[1];
     if (a.x == b.x)
         return p.x == a.x && p.y >= std::min(a.y, b.y) && p.y <= std::max(a.y, b.y);
     if (a.y == b.y)
@@ -141,7 +141,7 @@ bool OnStraightWire(const CCirRecord& wire, CPixelPoint p)
 
 int NodeOfWire(const CCirRecord& wire)
 {
-    return wire.nodeArray.empty() ? -1 : wire.nodeArray[0];
+    return wire.NodeArray().empty() ? -1 : wire.NodeArray()[0];
 }
 
 } // namespace display_switches
@@ -157,9 +157,9 @@ std::vector<const CCirRecord*> NodeHighlightOf(CCTDoc& doc, int sectionIndex, co
     const int busNumber = item->BusData().number;
     std::vector<CPixelPoint> points;
     if (item->kind == kObjWire && busNumber == 0)
-        points.assign(item->pinPoints.begin(), item->pinPoints.end());
+        points.assign(item->PinPoints().begin(), item->PinPoints().end());
     else if (item->kind == kObjBus)
-        points.assign(item->pinPoints.begin(), item->pinPoints.end());
+        points.assign(item->PinPoints().begin(), item->PinPoints().end());
     // At most 128 nets take part, as the marks of one gesture.
     constexpr size_t kMaxNodes = 128;
     std::vector<int> nodes;

@@ -32,7 +32,7 @@ using CCircuitState = std::unordered_map<int32_t, CObjectState>;
 
 inline std::vector<CPixelPoint> PointsOf(const CCirRecord& object)
 {
-    return std::vector<CPixelPoint>(object.pinPoints.begin(), object.pinPoints.end());
+    return std::vector<CPixelPoint>(object.PinPoints().begin(), object.PinPoints().end());
 }
 
 inline bool SamePoints(const std::vector<CPixelPoint>& one, const std::vector<CPixelPoint>& other)
@@ -48,7 +48,7 @@ inline CCircuitState StateOf(CCircuit& circuit)
     for (CLinkNode* node = circuit.objectList.head; node; node = node->next) {
         const CCirRecord& object = *ObjectOfNode(node);
         if (object.Drawn())
-            state[object.objectId] = {object.section, object.page, PointsOf(object), object.fileData.get()};
+            state[object.objectId] = {object.section, object.page, PointsOf(object), object.FileData().get()};
     }
     return state;
 }
@@ -113,7 +113,7 @@ CEditResult RunEdit(CCirDoc& doc, const char* action, Change&& change)
         if (old == before.end()) {
             result.added.push_back(object.objectId);
         } else if (touched.count(object.objectId) || old->second.section != object.section ||
-                   old->second.page != object.page || old->second.data != object.fileData.get() ||
+                   old->second.page != object.page || old->second.data != object.FileData().get() ||
                    !SamePoints(old->second.points, PointsOf(object))) {
             result.changed.push_back(object.objectId);
             pages.emplace_back(old->second.section, old->second.page);

@@ -76,7 +76,7 @@ CGraphicObjectValues LoadGraphicObjectValues(const CCirRecord& object)
     CGraphicObjectValues values;
     values.kind = object.graphicKind;
     static const std::vector<CKeptKey> kNone;
-    const std::vector<CKeptKey>& keys = object.fileData ? object.fileData->keptKeys : kNone;
+    const std::vector<CKeptKey>& keys = object.FileData() ? object.FileData()->keptKeys : kNone;
     std::string value;
     values.style.border = goe::KeyValue(keys, "CBorder", &value) && !value.empty() ? ParseColor(value.c_str()) : kColorDefault;
     values.style.fill = goe::KeyValue(keys, "CFill", &value) && !value.empty() ? ParseColor(value.c_str()) : kColorNone;
@@ -107,7 +107,7 @@ CGraphicObjectValues LoadGraphicObjectValues(const CCirRecord& object)
 
 void StoreGraphicObjectValues(const CGraphicObjectValues& values, CCirRecord& object)
 {
-    auto data = object.fileData ? std::make_shared<CObjectFileData>(*object.fileData)
+    auto data = object.FileData() ? std::make_shared<CObjectFileData>(*object.FileData())
                                 : std::make_shared<CObjectFileData>();
     std::vector<CKeptKey>& keys = data->keptKeys;
     // The new keys go where the first old one stood, else first after the object's type.
@@ -144,7 +144,7 @@ void StoreGraphicObjectValues(const CGraphicObjectValues& values, CCirRecord& ob
     if (kind == kObjRegionEnable && values.check)
         add("Check", "True");
     keys.insert(keys.begin() + static_cast<std::ptrdiff_t>(at), lines.begin(), lines.end());
-    object.fileData = std::move(data);
+    object.EditFileData() = std::move(data);
 
     if (kind != kObjRegionEnable)
         return;

@@ -117,11 +117,11 @@ int CountConnectionsAt(const CCircuit& circuit, CPixelPoint g, int section, int 
         if (!object.Drawn() || object.section != section || object.page != page)
             continue;
         if (object.kind == kObjComponent) {
-            for (const CPixelPoint& pin : object.pinPoints)
+            for (const CPixelPoint& pin : object.PinPoints())
                 count += SamePoint(pin, p) ? 1 : 0;
-        } else if (object.kind == kObjWire && object.pinPoints.size() >= 2) {
-            const CPixelPoint a = object.pinPoints[0];
-            const CPixelPoint b = object.pinPoints[1];
+        } else if (object.kind == kObjWire && object.PinPoints().size() >= 2) {
+            const CPixelPoint a = object.PinPoints()[0];
+            const CPixelPoint b = object.PinPoints()[1];
             const bool along = (a.x == b.x && p.x == a.x && p.y >= std::min(a.y, b.y) && p.y <= std::max(a.y, b.y)) ||
                                (a.y == b.y && p.y == a.y && p.x >= std::min(a.x, b.x) && p.x <= std::max(a.x, b.x));
             count += (along || SamePoint(a, p) || SamePoint(b, p)) ? 1 : 0;
@@ -133,8 +133,8 @@ int CountConnectionsAt(const CCircuit& circuit, CPixelPoint g, int section, int 
 int NodeOf(const CCirRecord& object, size_t pin)
 {
     if (object.kind == kObjWire)
-        return object.nodeArray.empty() ? -1 : object.nodeArray[0];
-    return pin < object.nodeArray.size() ? object.nodeArray[pin] : -1;
+        return object.NodeArray().empty() ? -1 : object.NodeArray()[0];
+    return pin < object.NodeArray().size() ? object.NodeArray()[pin] : -1;
 }
 
 // The state of one command.
@@ -354,8 +354,8 @@ int MakeMacro(CCTDoc& sourceDoc, int section, int page, const CMacroBox& box, co
     const CMacroBox r = Snapped(box);
     // A wire along an edge cannot be cut into pins.
     for (const CCirRecord* object : selected.objects)
-        if (object->kind == kObjWire && object->pinPoints.size() >= 2) {
-            const CPixelPoint a = object->pinPoints[0], b = object->pinPoints[1];
+        if (object->kind == kObjWire && object->PinPoints().size() >= 2) {
+            const CPixelPoint a = object->PinPoints()[0], b = object->PinPoints()[1];
             const bool vertical = a.x == b.x && (a.x == r.left || a.x == r.right);
             const bool horizontal = a.y == b.y && (a.y == r.top || a.y == r.bottom);
             if (vertical || horizontal) {
@@ -403,10 +403,10 @@ int MakeMacro(CCTDoc& sourceDoc, int section, int page, const CMacroBox& box, co
                 moved.insert(object);
                 continue;
             }
-            if (object->pinPoints.size() < 2)
+            if (object->PinPoints().size() < 2)
                 continue;
             CPixelPoint pieces[3][2];
-            const int cut = ClipWireToBox(r, object->pinPoints[0], object->pinPoints[1], pieces);
+            const int cut = ClipWireToBox(r, object->PinPoints()[0], object->PinPoints()[1], pieces);
             if (cut < 0)
                 continue;
             if (cut == 0) {
@@ -415,15 +415,15 @@ int MakeMacro(CCTDoc& sourceDoc, int section, int page, const CMacroBox& box, co
                 continue;
             }
             CCirRecord& inner = copyIntoMacro(*object);
-            inner.pinPoints[0] = pieces[1][0];
-            inner.pinPoints[1] = pieces[1][1];
+            inner.EditPinPoints()[0] = pieces[1][0];
+            inner.EditPinPoints()[1] = pieces[1][1];
             if (cut == 2) {
                 CCirRecord& rest = circuit.AppendCopy(*object);
-                rest.pinPoints[0] = pieces[2][0];
-                rest.pinPoints[1] = pieces[2][1];
+                rest.EditPinPoints()[0] = pieces[2][0];
+                rest.EditPinPoints()[1] = pieces[2][1];
             }
-            object->pinPoints[0] = pieces[0][0];
-            object->pinPoints[1] = pieces[0][1];
+            object->EditPinPoints()[0] = pieces[0][0];
+            object->EditPinPoints()[1] = pieces[0][1];
         }
         CLinkList& list = circuit.objectList;
         for (CLinkNode* node = list.head; node;)
@@ -433,12 +433,12 @@ int MakeMacro(CCTDoc& sourceDoc, int section, int page, const CMacroBox& box, co
         for (CLinkNode* node = macro.circuit.objectList.head; node; node = node->next) {
             const CCirRecord& object = *ObjectOfNode(node);
             if (object.kind == kObjComponent) {
-                for (size_t p = 0; p < object.pinPoints.size(); ++p)
-                    if (!StrictlyInside(r, object.pinPoints[p]))
-                        build.AddMacroPin({ToGrid(object.pinPoints[p].x), ToGrid(object.pinPoints[p].y)}, NodeOf(object, p));
-            } else if (object.kind == kObjWire && object.pinPoints.size() >= 2) {
+                for (size_t p = 0; p < object.PinPoints().size(); ++p)
+                    if (!StrictlyInside(r, object.PinPoints()[p]))
+                        build.AddMacroPin({ToGrid(object.PinPoints()[p].x), ToGrid(object.PinPoints()[p].y)}, NodeOf(object, p));
+            } else if (object.kind == kObjWire && object.PinPoints().size() >= 2) {
                 // The second end wins when both lie on the edge.
-                const CPixelPoint first = object.pinPoints[0], second = object.pinPoints[1];
+                const CPixelPoint first = object.PinPoints()[0], second = object.PinPoints()[1];
                 if (OnEdge(r, first) || OnEdge(r, second)) {
                     const CPixelPoint end = OnEdge(r, second) ? second : first;
                     build.AddMacroPin({end.x / kGrid, end.y / kGrid}, NodeOf(object, 0));
@@ -510,7 +510,7 @@ int MakeMacro(CCTDoc& sourceDoc, int section, int page, const CMacroBox& box, co
         instance->compDef = definition;
         instance->compKind = definition->compKind;
         PlaceComponentPins(*instance, *definition, *data);
-        instance->fileData = std::move(data);
+        instance->EditFileData() = std::move(data);
         CDefaultAttrPresets presets;
         presets.preset = definition;
         AddDefaultAttrs(*sourceRun, instance, presets, 1, false);

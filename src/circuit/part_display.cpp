@@ -108,9 +108,9 @@ using namespace part_display;
 bool PartDisplays(const CCirRecord& part, CPartDisplay display)
 {
     const CDisplayKey& row = kDisplayKeys[static_cast<int>(display)];
-    if (!part.fileData)
+    if (!part.FileData())
         return row.onWhenAbsent;
-    for (const CKeptKey& kept : part.fileData->keptKeys) {
+    for (const CKeptKey& kept : part.FileData()->keptKeys) {
         if (!IsKey(kept, row.key))
             continue;
         const std::string value = KeyValue(kept);
@@ -128,7 +128,7 @@ void SetPartDisplay(CCirRecord& part, CPartDisplay display, bool on)
     if (PartDisplays(part, display) == on)
         return;
     const CDisplayKey& row = kDisplayKeys[static_cast<int>(display)];
-    auto data = part.fileData ? std::make_shared<CObjectFileData>(*part.fileData) : std::make_shared<CObjectFileData>();
+    auto data = part.FileData() ? std::make_shared<CObjectFileData>(*part.FileData()) : std::make_shared<CObjectFileData>();
     std::vector<CKeptKey>& kept = data->keptKeys;
     const std::string key = row.key;
     auto found = std::find_if(kept.begin(), kept.end(), [&](const CKeptKey& line) { return IsKey(line, row.key); });
@@ -162,5 +162,5 @@ void SetPartDisplay(CCirRecord& part, CPartDisplay display, bool on)
             InsertKey(kept, row, line);
         }
     }
-    part.fileData = std::move(data);
+    part.EditFileData() = std::move(data);
 }

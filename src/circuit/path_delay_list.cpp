@@ -54,7 +54,7 @@ CPageWiring WiringOfPage(const CCircuit& circuit, int section, int page)
         const CCirRecord* object = ObjectOfNode(link);
         if (!object || !object->Drawn() || object->section != section || object->page != page)
             continue;
-        if (object->kind == kObjWire && object->pinPoints.size() >= 2)
+        if (object->kind == kObjWire && object->PinPoints().size() >= 2)
             (object->BusData().number != 0 ? wiring.busWires : wiring.wires).push_back(object);
         else if (object->kind == kObjBus)
             wiring.buses.push_back(object);
@@ -82,16 +82,16 @@ std::vector<std::pair<const CCirRecord*, CWalkPlace>> StepsFrom(const CPageWirin
     std::vector<std::pair<const CCirRecord*, CWalkPlace>> steps;
     const std::vector<const CCirRecord*>& wires = at.line.empty() ? wiring.wires : wiring.busWires;
     for (const CCirRecord* wire : wires) {
-        const Place a{wire->pinPoints[0].x, wire->pinPoints[0].y};
-        const Place b{wire->pinPoints[1].x, wire->pinPoints[1].y};
+        const Place a{wire->PinPoints()[0].x, wire->PinPoints()[0].y};
+        const Place b{wire->PinPoints()[1].x, wire->PinPoints()[1].y};
         if (a == at.place || b == at.place)
             steps.push_back({wire, {a == at.place ? b : a, at.line}});
     }
     for (const CCirRecord* bus : wiring.buses) {
         const CCirRecord::CBusData& data = bus->BusData();
         const Place end{data.anchor.x, data.anchor.y};
-        for (size_t member = 0; member < bus->pinPoints.size() && member < data.members.size(); ++member) {
-            const Place pin{bus->pinPoints[member].x, bus->pinPoints[member].y};
+        for (size_t member = 0; member < bus->PinPoints().size() && member < data.members.size(); ++member) {
+            const Place pin{bus->PinPoints()[member].x, bus->PinPoints()[member].y};
             if (at.line.empty() && pin == at.place && !data.members[member].empty())
                 steps.push_back({nullptr, {end, data.members[member]}});
             else if (!at.line.empty() && end == at.place && strcasecmp(data.members[member].c_str(), at.line.c_str()) == 0)
@@ -229,13 +229,13 @@ std::vector<std::pair<int32_t, int32_t>> CSchematicPathList::PinPlacesOnNode(con
                                                                               int32_t node) const
 {
     std::vector<Place> places;
-    for (size_t pin = 0; pin < part.pins.size() && pin < part.pinPoints.size(); ++pin) {
+    for (size_t pin = 0; pin < part.pins.size() && pin < part.PinPoints().size(); ++pin) {
         const int entry = run_->PinNodeEntry(&part, static_cast<int>(pin));
         if (entry < 0 || static_cast<size_t>(entry) >= run_->nodes.entries.size())
             continue;
         const CNodeEntry& record = run_->nodes.entries[static_cast<size_t>(entry)];
         if (record.nodeClass == kNodeDigital && record.number == node)
-            places.emplace_back(part.pinPoints[pin].x, part.pinPoints[pin].y);
+            places.emplace_back(part.PinPoints()[pin].x, part.PinPoints()[pin].y);
     }
     return places;
 }

@@ -104,10 +104,10 @@ bool GetsNewName(const CCirRecord& object)
 // Where a component or bus stands: its position as read, else its first pin's.
 CPixelPoint PositionOf(const CCirRecord& object)
 {
-    if (object.fileData)
-        return {object.fileData->x, object.fileData->y};
-    if (!object.pinPoints.empty())
-        return object.pinPoints[0];
+    if (object.FileData())
+        return {object.FileData()->x, object.FileData()->y};
+    if (!object.PinPoints().empty())
+        return object.PinPoints()[0];
     return {};
 }
 
@@ -115,10 +115,10 @@ CPixelPoint PositionOf(const CCirRecord& object)
 // pins, beginning with pin 0 (a later pin replaces the key when neither coordinate is greater).
 CPixelPoint SortKeyOf(const CCirRecord& object)
 {
-    if (object.pinPoints.empty())
+    if (object.PinPoints().empty())
         return PositionOf(object);
-    CPixelPoint key = object.pinPoints[0];
-    for (const CPixelPoint& pin : object.pinPoints)
+    CPixelPoint key = object.PinPoints()[0];
+    for (const CPixelPoint& pin : object.PinPoints())
         if (pin.x <= key.x && pin.y <= key.y)
             key = pin;
     return key;
@@ -374,8 +374,8 @@ void SortObjectsByPosition(CThread& run, bool byRows)
             entry.keyed = true;
             extend(entry.key);
             extend(PositionOf(*object));
-        } else if (object->kind == kObjWire && !object->pinPoints.empty()) {
-            entry.key = object->pinPoints[0];
+        } else if (object->kind == kObjWire && !object->PinPoints().empty()) {
+            entry.key = object->PinPoints()[0];
             entry.keyed = true;
             extend(entry.key);
         } else if (object->kind == kObjGraphic) {

@@ -21,17 +21,17 @@ namespace {
 
 bool IsVertical(const CCirRecord& wire)
 {
-    return wire.pinPoints[0].x == wire.pinPoints[1].x;
+    return wire.PinPoints()[0].x == wire.PinPoints()[1].x;
 }
 
 bool IsHorizontal(const CCirRecord& wire)
 {
-    return wire.pinPoints[0].y == wire.pinPoints[1].y;
+    return wire.PinPoints()[0].y == wire.PinPoints()[1].y;
 }
 
 bool IsCircuitWire(const CCirRecord& object)
 {
-    return object.kind == kObjWire && object.Drawn() && object.pinPoints.size() >= 2;
+    return object.kind == kObjWire && object.Drawn() && object.PinPoints().size() >= 2;
 }
 
 bool IsBusWire(const CCirRecord& wire)
@@ -82,9 +82,9 @@ void NumberAllBusWires(CThread& run)
 void CRewirePass::IndexWire(CCirRecord& wire)
 {
     if (IsVertical(wire))
-        vertical_[wire.pinPoints[0].x].push_back(&wire);
+        vertical_[wire.PinPoints()[0].x].push_back(&wire);
     else if (IsHorizontal(wire))
-        horizontal_[wire.pinPoints[0].y].push_back(&wire);
+        horizontal_[wire.PinPoints()[0].y].push_back(&wire);
 }
 
 bool CRewirePass::BuildWireIndex()
@@ -96,8 +96,8 @@ bool CRewirePass::BuildWireIndex()
         CCirRecord* wire = ObjectOfNode(node);
         CLinkNode* next = node->next;
         if (wire && IsCircuitWire(*wire)) {
-            CPixelPoint& a = wire->pinPoints[0];
-            CPixelPoint& b = wire->pinPoints[1];
+            CPixelPoint& a = wire->EditPinPoints()[0];
+            CPixelPoint& b = wire->EditPinPoints()[1];
             if (a.x == b.x && a.y == b.y) {
                 run_.Circuit().objectList.Delete(node);
                 deleted = true;
@@ -132,8 +132,8 @@ bool CRewirePass::SplitWiresAt(int x, int y, int section, int page, const CCirRe
             if (!wire || wire == except || wire->section != section || wire->page != page ||
                 (!withBusWires && IsBusWire(*wire)))
                 continue;
-            const int32_t start = vertical ? wire->pinPoints[0].y : wire->pinPoints[0].x;
-            const int32_t end = vertical ? wire->pinPoints[1].y : wire->pinPoints[1].x;
+            const int32_t start = vertical ? wire->PinPoints()[0].y : wire->PinPoints()[0].x;
+            const int32_t end = vertical ? wire->PinPoints()[1].y : wire->PinPoints()[1].x;
             if (!(start < along && along < end))
                 continue;
             CCirRecord* piece = run_.CreateObjectOfSize(kObjWire);
@@ -142,8 +142,8 @@ bool CRewirePass::SplitWiresAt(int x, int y, int section, int page, const CCirRe
             piece->CopyFrom(*wire);
             piece->objectId = 0;   // a new object: it gets an id of its own
             const CPixelPoint at = vertical ? CPixelPoint{line, along} : CPixelPoint{along, line};
-            piece->pinPoints = {at, wire->pinPoints[1]};
-            wire->pinPoints[1] = at;
+            piece->EditPinPoints() = {at, wire->PinPoints()[1]};
+            wire->EditPinPoints()[1] = at;
             split = true;
             // Later splits see the new piece.
             wires.push_back(piece);
@@ -160,11 +160,11 @@ bool CRewirePass::SplitAtObject(const CCirRecord& object, bool walk)
     const int section = object.section;
     const int page = object.page;
     if (HasPins(object)) {
-        for (const CPixelPoint& pin : object.pinPoints)
+        for (const CPixelPoint& pin : object.PinPoints())
             split |= SplitWiresAt(pin.x, pin.y, section, page, &object, false);
-    } else if (object.kind == kObjWire && object.pinPoints.size() >= 2) {
-        const CPixelPoint a = object.pinPoints[0];
-        const CPixelPoint b = object.pinPoints[1];
+    } else if (object.kind == kObjWire && object.PinPoints().size() >= 2) {
+        const CPixelPoint a = object.PinPoints()[0];
+        const CPixelPoint b = object.PinPoints()[1];
         if (walk && (a.x == b.x || a.y == b.y)) {
             // Every grid point from one end to the other; the wire is oriented, a before b.
             const bool vertical = a.x == b.x;
@@ -182,7 +182,7 @@ bool CRewirePass::SplitAtObject(const CCirRecord& object, bool walk)
     } else if (object.kind == kObjBus) {
         const CPixelPoint end = object.BusData().anchor;
         split |= SplitWiresAt(end.x, end.y, section, page, &object, true);
-        for (const CPixelPoint& pin : object.pinPoints)
+        for (const CPixelPoint& pin : object.PinPoints())
             split |= SplitWiresAt(pin.x, pin.y, section, page, &object, false);
     }
     return split;
@@ -230,7 +230,7 @@ void CRewirePass::BuildConnectionMap()
         const int section = object->section;
         const int page = object->page;
         if (HasPins(*object) || object->kind == kObjBus) {
-            for (const CPixelPoint& pin : object->pinPoints)
+            for (const CPixelPoint& pin : object->PinPoints())
                 AddConnection(object, GridCellOf(pin.x), GridCellOf(pin.y), kConnectionPin, section,
                               page);
             if (object->kind == kObjBus) {
@@ -238,9 +238,9 @@ void CRewirePass::BuildConnectionMap()
                 AddConnection(object, GridCellOf(end.x), GridCellOf(end.y), kConnectionBusEnd,
                               section, page);
             }
-        } else if (object->kind == kObjWire && object->pinPoints.size() >= 2) {
+        } else if (object->kind == kObjWire && object->PinPoints().size() >= 2) {
             for (int end = 0; end < 2; ++end) {
-                const CPixelPoint point = object->pinPoints[end];
+                const CPixelPoint point = object->PinPoints()[end];
                 AddConnection(object, GridCellOf(point.x), GridCellOf(point.y), kConnectionWireEnd,
                               section, page);
             }
@@ -258,7 +258,7 @@ void CRewirePass::FreeConnectionMap()
 void CRewirePass::RepointConnections(const CCirRecord& old, const CCirRecord& replacement)
 {
     for (int end = 0; end < 2; ++end) {
-        const auto row = rows_.find(GridCellOf(old.pinPoints[end].y));
+        const auto row = rows_.find(GridCellOf(old.PinPoints()[end].y));
         if (row == rows_.end())
             continue;
         for (CConnection& entry : row->second)
@@ -288,15 +288,15 @@ bool CRewirePass::IsNotJunction(int x, int y, int section, int page, bool bus) c
 bool CRewirePass::MergeAlong(CCirRecord& wire, bool vertical)
 {
     CWireLists& lists = vertical ? vertical_ : horizontal_;
-    const int32_t line = vertical ? wire.pinPoints[0].x : wire.pinPoints[0].y;
+    const int32_t line = vertical ? wire.PinPoints()[0].x : wire.PinPoints()[0].y;
     const auto found = lists.find(line);
     if (found == lists.end())
         return false;
     const auto startOf = [vertical](const CCirRecord& w) {
-        return vertical ? w.pinPoints[0].y : w.pinPoints[0].x;
+        return vertical ? w.PinPoints()[0].y : w.PinPoints()[0].x;
     };
     const auto endOf = [vertical](const CCirRecord& w) {
-        return vertical ? w.pinPoints[1].y : w.pinPoints[1].x;
+        return vertical ? w.PinPoints()[1].y : w.PinPoints()[1].x;
     };
     bool mergedAny = false;
     // A wire that grew may now meet one it passed over before: look again until nothing joins.
@@ -322,11 +322,11 @@ bool CRewirePass::MergeAlong(CCirRecord& wire, bool vertical)
             const int32_t start = std::min(startOf(wire), startOf(*other));
             const int32_t end = std::max(endOf(wire), endOf(*other));
             if (vertical) {
-                wire.pinPoints[0].y = start;
-                wire.pinPoints[1].y = end;
+                wire.EditPinPoints()[0].y = start;
+                wire.EditPinPoints()[1].y = end;
             } else {
-                wire.pinPoints[0].x = start;
-                wire.pinPoints[1].x = end;
+                wire.EditPinPoints()[0].x = start;
+                wire.EditPinPoints()[1].x = end;
             }
             RepointConnections(*other, wire);
             slot = nullptr;

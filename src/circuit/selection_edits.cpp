@@ -92,11 +92,11 @@ bool OnPage(const CCirText& text, int section, int page)
 // Every pixel point of an object: pins, wire ends, a graphic object's corners.
 std::vector<CPixelPoint> PointsOfObject(const CCirRecord& object)
 {
-    std::vector<CPixelPoint> points(object.pinPoints.begin(), object.pinPoints.end());
-    if (object.fileData && object.kind != kObjWire) {
-        points.push_back({object.fileData->x, object.fileData->y});
+    std::vector<CPixelPoint> points(object.PinPoints().begin(), object.PinPoints().end());
+    if (object.FileData() && object.kind != kObjWire) {
+        points.push_back({object.FileData()->x, object.FileData()->y});
         if (object.kind == kObjGraphic)
-            points.push_back({object.fileData->x2, object.fileData->y2});
+            points.push_back({object.FileData()->x2, object.FileData()->y2});
     }
     return points;
 }
@@ -120,17 +120,17 @@ int64_t PointKey(CPixelPoint p)
 
 bool IsHorizontal(const CCirRecord& wire)
 {
-    return wire.pinPoints.size() == 2 && wire.pinPoints[0].y == wire.pinPoints[1].y;
+    return wire.PinPoints().size() == 2 && wire.PinPoints()[0].y == wire.PinPoints()[1].y;
 }
 
 bool IsVertical(const CCirRecord& wire)
 {
-    return wire.pinPoints.size() == 2 && wire.pinPoints[0].x == wire.pinPoints[1].x;
+    return wire.PinPoints().size() == 2 && wire.PinPoints()[0].x == wire.PinPoints()[1].x;
 }
 
 bool IsPlainWire(const CCirRecord& object)
 {
-    return object.kind == kObjWire && object.pinPoints.size() == 2 && !(object.BusData().number != 0);
+    return object.kind == kObjWire && object.PinPoints().size() == 2 && !(object.BusData().number != 0);
 }
 
 std::string PartNameOf(const CCirRecord& object)
@@ -361,13 +361,13 @@ void CSelectionDrag::BuildConnections()
     // How many points of dragged objects lie at each point.
     std::unordered_map<int64_t, int> movingPoints;
     for (const CCirRecord* object : items_.objects)
-        for (CPixelPoint p : object->pinPoints)
+        for (CPixelPoint p : object->PinPoints())
             ++movingPoints[PointKey(p)];
     // An unselected wire that joins two dragged points moves along as a whole.
     for (CLinkNode* node = circuit.objectList.head; node; node = node->next) {
         CCirRecord* object = ObjectOfNode(node);
         if (OnPage(*object, section_, page_) && !moving.count(object) && IsPlainWire(*object) &&
-            movingPoints.count(PointKey(object->pinPoints[0])) && movingPoints.count(PointKey(object->pinPoints[1]))) {
+            movingPoints.count(PointKey(object->PinPoints()[0])) && movingPoints.count(PointKey(object->PinPoints()[1]))) {
             moving.insert(object);
             items_.objects.push_back(object);
         }
@@ -378,9 +378,9 @@ void CSelectionDrag::BuildConnections()
             continue;
         if (IsPlainWire(*object)) {
             for (int end = 0; end < 2; ++end)
-                at[PointKey(object->pinPoints[end])].wireEnds.emplace_back(object, end);
+                at[PointKey(object->PinPoints()[end])].wireEnds.emplace_back(object, end);
         } else if (object->kind == kObjComponent || object->kind == kObjBus) {
-            for (CPixelPoint p : object->pinPoints)
+            for (CPixelPoint p : object->PinPoints())
                 ++at[PointKey(p)].others;
         }
     }
@@ -395,8 +395,8 @@ void CSelectionDrag::BuildConnections()
         if (fresh) {
             CFollower follower;
             follower.wire = wire;
-            follower.start[0] = wire->pinPoints[0];
-            follower.start[1] = wire->pinPoints[1];
+            follower.start[0] = wire->PinPoints()[0];
+            follower.start[1] = wire->PinPoints()[1];
             // A dragged wire's ends move with it unless a connection holds them.
             if (moving.count(wire))
                 follower.follow[0] = follower.follow[1] = kMoveBoth;
@@ -413,9 +413,9 @@ void CSelectionDrag::BuildConnections()
         wire->section = section_;
         wire->page = page_;
         wire->pagePlacement = kPlacedOnSchematicPage;
-        wire->pinPoints = {p, p};
+        wire->EditPinPoints() = {p, p};
         if (like)
-            wire->fileData = like->fileData;
+            wire->EditFileData() = like->FileData();
         CFollower follower;
         follower.wire = wire;
         follower.start[0] = follower.start[1] = p;
@@ -429,7 +429,7 @@ void CSelectionDrag::BuildConnections()
     for (size_t i = 0; i < dragged; ++i) {
         CCirRecord* object = items_.objects[i];
         if (object->kind == kObjComponent || object->kind == kObjBus) {
-            for (CPixelPoint p : object->pinPoints) {
+            for (CPixelPoint p : object->PinPoints()) {
                 const auto found = at.find(PointKey(p));
                 if (found == at.end())
                     continue;
@@ -449,7 +449,7 @@ void CSelectionDrag::BuildConnections()
             }
         } else if (IsPlainWire(*object)) {
             for (int end = 0; end < 2; ++end) {
-                const CPixelPoint p = object->pinPoints[end];
+                const CPixelPoint p = object->PinPoints()[end];
                 const auto found = at.find(PointKey(p));
                 // An end at another dragged point moves with it.
                 if (found == at.end() || movingPoints[PointKey(p)] > 1)
@@ -501,7 +501,7 @@ bool CSelectionDrag::Follow(int gridDx, int gridDy)
     dy_ = gridDy;
     for (CFollower& follower : followers_)
         for (int end = 0; end < 2; ++end)
-            follower.wire->pinPoints[end] = {
+            follower.wire->EditPinPoints()[end] = {
                 follower.start[end].x + ((follower.follow[end] & kMoveX) ? dx_ * unit : 0),
                 follower.start[end].y + ((follower.follow[end] & kMoveY) ? dy_ * unit : 0)};
     return true;
@@ -697,7 +697,7 @@ int MoveWireEnd(CCTDoc& document, CCirRecord& wire, int end, int gridX, int grid
     CCirDoc* doc = CheckItems(document, items, "Wire change");
     if (!doc)
         return kStatusAlreadyReported;
-    if (wire.kind != kObjWire || wire.pinPoints.size() != 2)
+    if (wire.kind != kObjWire || wire.PinPoints().size() != 2)
         return Refuse(document, "Only the end of a wire is dragged so: nothing was changed.");
     if (end < 0 || end > 1)
         return Refuse(document, "A wire has the ends 0 and 1, not " + std::to_string(end) + ": nothing was changed.");
@@ -705,12 +705,12 @@ int MoveWireEnd(CCTDoc& document, CCirRecord& wire, int end, int gridX, int grid
         return Refuse(document, "A wire ends at grid points 1 to 31999: (" + std::to_string(gridX) + ", " +
                                     std::to_string(gridY) + ") is off the page, so nothing was changed.");
     const CPixelPoint to{gridX * kSchematicGridUnit, gridY * kSchematicGridUnit};
-    const CPixelPoint other = wire.pinPoints[1 - end];
+    const CPixelPoint other = wire.PinPoints()[1 - end];
     if (to.x == other.x && to.y == other.y) {
         MessagePrintf(doc->GetThread(), 0, "%%EA wire cannot end where it starts.");
         return kStatusAlreadyReported;
     }
-    if (to.x == wire.pinPoints[end].x && to.y == wire.pinPoints[end].y)
+    if (to.x == wire.PinPoints()[end].x && to.y == wire.PinPoints()[end].y)
         return 0;
     doc->circuit.StampObjectIds();
     const int32_t id = wire.objectId;
@@ -719,7 +719,7 @@ int MoveWireEnd(CCTDoc& document, CCirRecord& wire, int end, int gridX, int grid
         if (!live)
             return kEditNoSuchObject;
         step.changing = true;
-        live->pinPoints[end] = to;
+        live->EditPinPoints()[end] = to;
         step.rewire.push_back(id);
         return 0;
     }).status;
@@ -917,12 +917,12 @@ std::string ColorValue(uint32_t color)
 // The object's colour keys take the colour; its file data is a copy of its own (copies share it).
 void ColorObject(CCirRecord& object, uint32_t color)
 {
-    auto data = object.fileData ? std::make_shared<CObjectFileData>(*object.fileData)
+    auto data = object.FileData() ? std::make_shared<CObjectFileData>(*object.FileData())
                                 : std::make_shared<CObjectFileData>();
-    if (!object.fileData && object.kind != kObjWire && object.kind != kObjGraphic && !object.pinPoints.empty()) {
+    if (!object.FileData() && object.kind != kObjWire && object.kind != kObjGraphic && !object.PinPoints().empty()) {
         // A part or bus made without a file stands at its first pin, as the file writes it.
-        data->x = object.pinPoints[0].x;
-        data->y = object.pinPoints[0].y;
+        data->x = object.PinPoints()[0].x;
+        data->y = object.PinPoints()[0].y;
     }
     const std::string value = ColorValue(color);
     if (object.kind == kObjGraphic) {
@@ -934,7 +934,7 @@ void ColorObject(CCirRecord& object, uint32_t color)
             !(KeptLineValue(data->keptKeys, "FColor", &fill) && ParseColor(fill.c_str()) == kColorNone))
             SetKeptLine(data->keptKeys, "FColor", value);
     }
-    object.fileData = std::move(data);
+    object.EditFileData() = std::move(data);
 }
 
 // The schematic of an edit of the items and attribute texts given, their ids stamped; null after
@@ -1038,7 +1038,7 @@ int ClearCutWires(CCTDoc& document, const CPageItems& items, const CMacroBox& bo
         return Refuse(document, "Clear Cut Wire cuts the selected wires at the box: there is no box, so nothing was changed.");
     std::vector<CCirRecord*> wires;
     for (CCirRecord* object : items.objects)
-        if (object->kind == kObjWire && object->pinPoints.size() == 2)
+        if (object->kind == kObjWire && object->PinPoints().size() == 2)
             wires.push_back(object);
     if (wires.empty())
         return Refuse(document, "No wire is selected: nothing was changed.");
@@ -1048,14 +1048,14 @@ int ClearCutWires(CCTDoc& document, const CPageItems& items, const CMacroBox& bo
         std::unordered_set<const CCirRecord*> doomed;
         for (CCirRecord* wire : wires) {
             CPixelPoint pieces[3][2];
-            const int crossings = ClipWireToBox(box, wire->pinPoints[0], wire->pinPoints[1], pieces);
+            const int crossings = ClipWireToBox(box, wire->PinPoints()[0], wire->PinPoints()[1], pieces);
             if (crossings == 0) {
                 doomed.insert(wire);
                 continue;
             }
             if (crossings < 0)
                 continue;
-            wire->pinPoints = {pieces[0][0], pieces[0][1]};
+            wire->EditPinPoints() = {pieces[0][0], pieces[0][1]};
             step.rewire.push_back(wire->objectId);
             if (crossings == 2) {
                 CCirRecord* second = step.run.CreateObjectOfSize(kObjWire);
@@ -1065,8 +1065,8 @@ int ClearCutWires(CCTDoc& document, const CPageItems& items, const CMacroBox& bo
                 second->page = wire->page;
                 second->pagePlacement = wire->pagePlacement;
                 second->disabled = wire->disabled;
-                second->fileData = wire->fileData;
-                second->pinPoints = {pieces[2][0], pieces[2][1]};
+                second->EditFileData() = wire->FileData();
+                second->EditPinPoints() = {pieces[2][0], pieces[2][1]};
             }
         }
         CLinkList& objects = step.doc.circuit.objectList;

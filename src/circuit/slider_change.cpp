@@ -1063,10 +1063,10 @@ int StepComponentSliders(CCTDoc& doc, const std::vector<int32_t>& ids, bool up, 
 
 bool ComponentSliderPlace(const CCirRecord& component, CThread* run, CComponentSliderPlace* place)
 {
-    if (!HasComponentSlider(component) || component.pinPoints.size() < 2)
+    if (!HasComponentSlider(component) || component.PinPoints().size() < 2)
         return false;
-    const CPixelPoint first = component.pinPoints[0];
-    const CPixelPoint last = component.pinPoints[component.pinPoints.size() - 1];
+    const CPixelPoint first = component.PinPoints()[0];
+    const CPixelPoint last = component.PinPoints()[component.PinPoints().size() - 1];
     place->across = std::abs(last.x - first.x) >= std::abs(last.y - first.y);
     if (place->across) {
         const int left = std::min(first.x, last.x);

@@ -79,9 +79,9 @@ std::string ExpandTitleBlockValue(const CCTDoc* document, const CCircuit& circui
 
 bool IsOneTitleBlock(const CCirRecord& titleBlock)
 {
-    if (!titleBlock.fileData)
+    if (!titleBlock.FileData())
         return false;
-    for (const CKeptKey& key : titleBlock.fileData->keptKeys)
+    for (const CKeptKey& key : titleBlock.FileData()->keptKeys)
         if (strncasecmp(key.line.c_str(), "OneTitle=", 9) == 0)
             return strcasecmp(key.line.c_str() + 9, "True") == 0 || strcasecmp(key.line.c_str() + 9, "Yes") == 0 ||
                    key.line.substr(9) == "1";

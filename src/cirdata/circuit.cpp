@@ -97,10 +97,7 @@ void CCircuit::CopyRecordsFrom(const CCircuit& other)
 
 CCirRecord& CCircuit::AppendCopy(const CCirRecord& object)
 {
-    const int32_t defaultSize = objectList.nodeSize;
-    objectList.nodeSize = ObjectSizeOf(object.kind);
     CCirRecord* copy = AddListRecord<CCirRecord>(objectList);
-    objectList.nodeSize = defaultSize;
     if (!copy)
         throw std::bad_alloc();
     copy->CopyFrom(object);

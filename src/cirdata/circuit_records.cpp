@@ -15,10 +15,11 @@ const int32_t ObjectSizeTable[kObjKindCount] = {
     ListRecordSize<CCirRecord>(),   // bus
 };
 
-int32_t ObjectSizeOf(int kind)
-{
-    return kind >= 0 && kind < kObjKindCount ? ObjectSizeTable[kind] : ObjectSizeTable[kObjComponent];
-}
+// A netlist keeps millions of records: one is its base, nine words of small fields, the origin
+// (words only, so that it packs among them) and four pointers (attributes, definition, pins, and
+// the extras that only drawn schematics and their files give).
+static_assert(sizeof(CSourceOrigin) == 6 * sizeof(int32_t));
+static_assert(sizeof(CCirRecord) <= sizeof(CCirObject) + 9 * sizeof(int32_t) + sizeof(CSourceOrigin) + 4 * sizeof(void*));
 
 CCirRecord* ObjectOfNode(CLinkNode* node)
 {
@@ -54,9 +55,6 @@ void CCirRecord::CopyFrom(const CCirRecord& other)
     spiceDialect = other.spiceDialect;
     origin = other.origin;
     pins = other.pins;
-    pinPoints = other.pinPoints;
-    nodeArray = other.nodeArray;
-    fileData = other.fileData;
     extras_ = other.extras_;
 }
 

@@ -176,24 +176,18 @@ public:
     // The object's id in its circuit (CCircuit::StampObjectIds); 0 until it gets one. Copies keep
     // it, so that a snapshot and the circuit name the same object by the same id.
     int32_t objectId = 0;
+    CSourceOrigin origin;   // where the element was read: words, among the others, before the pointers
 
     // A netlist's every element holds its attributes and pins: each list takes one pointer, its
     // count kept with its items (support/compact_vector.h).
     CCompactVector<CCirAttrValue> attributes;
     const CCompDef* compDef = nullptr;   // not owned: the library's or the run's generated definition
-    CSourceOrigin origin;                // where the element was read
     CCompactVector<CElementPin> pins;
-
-    // Schematic geometry and connectivity (netlist/node_numbering.h). A component's pin positions
-    // in pixels on its page, a wire's two end points; the node of each pin (a wire has one). The
-    // elements of a netlist have none: each list takes one pointer until it holds something.
-    CCompactVector<CPixelPoint> pinPoints;
-    CCompactVector<int32_t> nodeArray;
 
     // ---- macro expansion ----
     // Buses and the wires between them: the group a bus or bus wire belongs to (0 an ordinary
     // wire); a bus's anchor point (where bus wires attach) and the name of each member, whose points
-    // are pinPoints and whose nodes go to nodeArray.
+    // are the pin points and whose nodes go to the node array.
     struct CBusData {
         int32_t number = 0;
         CPixelPoint anchor;
@@ -202,8 +196,6 @@ public:
     const CBusData& BusData() const { return extras_.Get().bus; }
     CBusData& EditBusData() { return extras_.Edit().bus; }
     // ---- end: macro expansion ----
-    // Objects read from a circuit file: their file data (shared by copies, which never change it).
-    CCompactShared<CObjectFileData> fileData;
     // What the schematic shows of the last run: the value texts and an animated part's display,
     // shared with copies (undo snapshots) until one of them changes.
     struct CRunDisplay {
@@ -213,9 +205,23 @@ public:
     const CRunDisplay& RunDisplay() const { return extras_.Get().runDisplay; }
     CRunDisplay& EditRunDisplay() { return extras_.Edit().runDisplay; }
 
+    // Schematic geometry and connectivity (netlist/node_numbering.h). A component's pin positions
+    // in pixels on its page, a wire's two end points; the node of each pin (a wire has one).
+    const CCompactVector<CPixelPoint>& PinPoints() const { return extras_.Get().pinPoints; }
+    CCompactVector<CPixelPoint>& EditPinPoints() { return extras_.Edit().pinPoints; }
+    const CCompactVector<int32_t>& NodeArray() const { return extras_.Get().nodeArray; }
+    CCompactVector<int32_t>& EditNodeArray() { return extras_.Edit().nodeArray; }
+    // Objects read from a circuit file: their file data (shared by copies, which never change it).
+    const CCompactShared<CObjectFileData>& FileData() const { return extras_.Get().fileData; }
+    CCompactShared<CObjectFileData>& EditFileData() { return extras_.Edit().fileData; }
+
 private:
-    // Only drawn schematics give them: one pointer until the first is set.
+    // Only drawn schematics (and their circuit files) give them: the elements of a netlist have
+    // none, and keep one pointer for all of them until the first is set.
     struct CSchematicExtras {
+        CCompactVector<CPixelPoint> pinPoints;
+        CCompactVector<int32_t> nodeArray;
+        CCompactShared<CObjectFileData> fileData;
         CBusData bus;
         CRunDisplay runDisplay;
     };
@@ -224,8 +230,6 @@ private:
 
 // The node size of a new object of each kind, indexed by kind.
 extern const int32_t ObjectSizeTable[kObjKindCount];
-// The node size of a new object of the kind; the component's for an unknown kind.
-int32_t ObjectSizeOf(int kind);
 
 // The object record of a node of an object list (null for null), and of a grid-text list.
 CCirRecord* ObjectOfNode(CLinkNode* node);

@@ -1,4 +1,4 @@
-// What the circuit file tells of an object beyond what netlisting reads (CCirRecord::fileData):
+// What the circuit file tells of an object beyond what netlisting reads (CCirRecord::FileData):
 // only the readers and editors of drawn objects look into it.
 #pragma once
 #include "support/cir_object.h"

@@ -1,5 +1,5 @@
-// Where a netlist line, element, statement or message comes from: seven words that travel with what
-// the netlist front end creates.
+// Where a netlist line, element, statement or message comes from: six words that travel with what
+// the netlist front end creates (every element record of a netlist keeps one).
 #pragma once
 #include <cstdint>
 
@@ -13,18 +13,16 @@ struct CSourceOrigin {
     // analysis limits, 7 an element inserted by the analog/digital interface code; 0 none.
     int32_t kind = 0;
     int32_t level = 0;
-    const void* object = nullptr;   // the element, grid text or text source, not owned
     int32_t line = 0;
     int32_t column = 0;
     int32_t file = -1;              // index of the source file, -1 none
     int32_t flag = 0;               // set when the same statement was seen again in a later pass
 
     // Fills the record and clears its flag.
-    void Set(int newKind, int newLevel, const void* newObject, int newLine, int newColumn, int newFile)
+    void Set(int newKind, int newLevel, int newLine, int newColumn, int newFile)
     {
         kind = newKind;
         level = newLevel;
-        object = newObject;
         line = newLine;
         column = newColumn;
         file = newFile;

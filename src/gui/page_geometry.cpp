@@ -130,7 +130,7 @@ uint32_t LineEndOfName(const std::string& name)
 const std::vector<CKeptKey>& KeysOf(const CCirRecord& object)
 {
     static const std::vector<CKeptKey> kNone;
-    return object.fileData ? object.fileData->keptKeys : kNone;
+    return object.FileData() ? object.FileData()->keptKeys : kNone;
 }
 
 } // namespace page_geometry
@@ -279,13 +279,13 @@ CGraphicStyle GraphicStyleOf(const CCirRecord& object)
 CDocRect GetCorners(const CCirRecord& object)
 {
     if (object.kind == kObjWire) {
-        if (object.pinPoints.size() >= 2)
-            return {object.pinPoints[0].x, object.pinPoints[0].y, object.pinPoints[1].x, object.pinPoints[1].y};
+        if (object.PinPoints().size() >= 2)
+            return {object.PinPoints()[0].x, object.PinPoints()[0].y, object.PinPoints()[1].x, object.PinPoints()[1].y};
         return {};
     }
-    if (!object.fileData)
+    if (!object.FileData())
         return {};
-    const CObjectFileData& data = *object.fileData;
+    const CObjectFileData& data = *object.FileData();
     if (object.kind == kObjGraphic)
         return {data.x, data.y, data.x2, data.y2};
     return {data.x, data.y, data.x, data.y};
@@ -298,12 +298,12 @@ int ObjectLineWidth(const CCirRecord& object)
 
 QPoint ObjectPosition(const CCirRecord& object)
 {
-    return object.fileData ? QPoint(object.fileData->x, object.fileData->y) : QPoint(0, 0);
+    return object.FileData() ? QPoint(object.FileData()->x, object.FileData()->y) : QPoint(0, 0);
 }
 
 int ObjectOrientation(const CCirRecord& object)
 {
-    return object.fileData ? object.fileData->orientation & 7 : 0;
+    return object.FileData() ? object.FileData()->orientation & 7 : 0;
 }
 
 QPoint TurnOffset(int orientation, int dx, int dy)
@@ -328,9 +328,9 @@ std::vector<QPoint> ComponentPinPoints(const CCirRecord& component)
         return points;
     const QPoint at = ObjectPosition(component);
     const int orientation = ObjectOrientation(component);
-    const bool ownPins = component.fileData && component.fileData->hasAutoMacro;
+    const bool ownPins = component.FileData() && component.FileData()->hasAutoMacro;
     if (ownPins) {
-        for (const CAutoMacroPins::Pin& pin : component.fileData->autoMacro.pins)
+        for (const CAutoMacroPins::Pin& pin : component.FileData()->autoMacro.pins)
             points.push_back(at + TurnOffset(orientation, pin.x * kDocGridUnit, pin.y * kDocGridUnit));
         return points;
     }
@@ -516,7 +516,7 @@ CDocRect GetBoundRect(const CCirRecord& object, const CTextMeasure& measure)
     case kObjBus: {
         const QPoint at = ObjectPosition(object);
         r = {at.x(), at.y(), at.x(), at.y()};
-        for (const CPixelPoint& pin : object.pinPoints)
+        for (const CPixelPoint& pin : object.PinPoints())
             r.Include(pin.x, pin.y);
         const CPixelPoint anchor = object.BusData().anchor;
         if (anchor.x != 0 || anchor.y != 0)

@@ -452,7 +452,7 @@ int64_t CCirView::SelectionColor()
         return -1;
     const CCirRecord& object = *items.objects[0];
     static const std::vector<CKeptKey> kNone;
-    const std::vector<CKeptKey>& keys = object.fileData ? object.fileData->keptKeys : kNone;
+    const std::vector<CKeptKey>& keys = object.FileData() ? object.FileData()->keptKeys : kNone;
     if (object.kind == kObjGraphic)
         return resolve(KeptKeyColor(keys, "CBorder", kColorDefault), colors.component);
     const uint32_t pageColor = object.kind == kObjWire ? colors.wire : object.kind == kObjBus ? colors.bus : colors.component;

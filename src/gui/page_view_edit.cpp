@@ -62,11 +62,11 @@ int CCirView::WireEndAt(QPoint p)
 {
     const CPageItems items = SelectedItems();
     if (items.objects.size() != 1 || !items.texts.empty() || items.objects[0]->kind != kObjWire ||
-        items.objects[0]->pinPoints.size() != 2)
+        items.objects[0]->PinPoints().size() != 2)
         return -1;
     const int reach = static_cast<int>(kHandlePixels * zoom_);
     for (int end = 0; end < 2; ++end) {
-        const CPixelPoint e = items.objects[0]->pinPoints[end];
+        const CPixelPoint e = items.objects[0]->PinPoints()[end];
         if (std::abs(e.x - p.x()) <= reach && std::abs(e.y - p.y()) <= reach)
             return end;
     }
@@ -94,7 +94,7 @@ bool CCirView::EditPress(QPoint p, Qt::KeyboardModifiers modifiers)
         return false;
     wireEndWire_ = SelectedItems().objects[0];
     wireEnd_ = end;
-    wireEndStart_ = wireEndWire_->pinPoints[end];
+    wireEndStart_ = wireEndWire_->PinPoints()[end];
     return true;
 }
 
@@ -108,7 +108,7 @@ bool CCirView::EditMove(QPoint p, Qt::KeyboardModifiers modifiers)
     }
     if (wireEndWire_) {
         // The end follows the mouse on the grid; the change is made when the button comes up.
-        wireEndWire_->pinPoints[wireEnd_] = {PixelToGrid(p.x()) * kDocGridUnit, PixelToGrid(p.y()) * kDocGridUnit};
+        wireEndWire_->EditPinPoints()[wireEnd_] = {PixelToGrid(p.x()) * kDocGridUnit, PixelToGrid(p.y()) * kDocGridUnit};
         viewport()->update();
         return true;
     }
@@ -163,7 +163,7 @@ bool CCirView::EditRelease(QPoint p)
         wireEndWire_ = nullptr;
         wireEnd_ = -1;
         // The end goes back where it was, so that the change is made under its own undo step.
-        wire->pinPoints[end] = wireEndStart_;
+        wire->EditPinPoints()[end] = wireEndStart_;
         MoveWireEnd(*document_, *wire, end, PixelToGrid(p.x()), PixelToGrid(p.y()));
         viewport()->update();
         return true;

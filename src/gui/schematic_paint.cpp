@@ -650,9 +650,9 @@ void DrawCheckBox(CDrawContext& dc, const CDocRect& box, bool checked)
 std::vector<QPoint> PolygonVertices(const CCirRecord& object)
 {
     std::vector<QPoint> points;
-    if (!object.fileData)
+    if (!object.FileData())
         return points;
-    for (const CKeptKey& key : object.fileData->keptKeys) {
+    for (const CKeptKey& key : object.FileData()->keptKeys) {
         if (strncasecmp(key.line.c_str(), "Pos=", 4) != 0)
             continue;
         int x = 0, y = 0;
@@ -666,7 +666,7 @@ void DrawPicture(CDrawContext& dc, const CCirPaintContext& ctx, const CCirRecord
 {
     QPainter& painter = *dc.Painter();
     const CDocRect r = corners.Normalized();
-    QString name = object.fileData ? QString::fromStdString(object.fileData->pictureName) : QString();
+    QString name = object.FileData() ? QString::fromStdString(object.FileData()->pictureName) : QString();
     QImage picture;
     if (!name.isEmpty()) {
         QFileInfo info(name);
@@ -1018,7 +1018,7 @@ void DrawComponentSymbol(CCirPaintContext& ctx, CCirPaintState& state, const CPa
     QPainter& painter = *dc.Painter();
     const CTextMeasure measure;
     uint32_t color = colors.component;
-    const uint32_t own = component.fileData ? KeptKeyColor(component.fileData->keptKeys, "Color", kColorDefault)
+    const uint32_t own = component.FileData() ? KeptKeyColor(component.FileData()->keptKeys, "Color", kColorDefault)
                                             : kColorDefault;
     if (own != kColorDefault && own != kColorNone)
         color = own;
@@ -1125,7 +1125,7 @@ namespace schematic_paint {
 bool KeptTrue(const CCirRecord& object, const char* name, const char* word)
 {
     std::string value;
-    if (!object.fileData || !KeptKeyValue(object.fileData->keptKeys, name, &value))
+    if (!object.FileData() || !KeptKeyValue(object.FileData()->keptKeys, name, &value))
         return false;
     // The value is a comma list of words: one of them, any case.
     size_t start = 0;
@@ -1263,15 +1263,15 @@ void DrawBusPinNames(CCirPaintContext& ctx, CCirPaintState& state, const CPageCo
     const CTextMeasure measure;
     const int orientation = ObjectOrientation(bus);
     const std::vector<std::string>& names = bus.BusData().members;
-    const int e = bus.fileData && bus.fileData->bus.placement == kBusNodeBottom ? 0 : 6;
+    const int e = bus.FileData() && bus.FileData()->bus.placement == kBusNodeBottom ? 0 : 6;
     painter.save();
     painter.setPen(QPen(Color(dc, color, true)));
-    for (size_t pin = 0; pin < names.size() && pin < bus.pinPoints.size(); ++pin) {
+    for (size_t pin = 0; pin < names.size() && pin < bus.PinPoints().size(); ++pin) {
         const QString name = QString::fromStdString(names[pin].substr(0, 40));
         if (name.isEmpty())
             continue;
         const QPoint size = measure.Measure(name);
-        const QPoint point(bus.pinPoints[pin].x, bus.pinPoints[pin].y);
+        const QPoint point(bus.PinPoints()[pin].x, bus.PinPoints()[pin].y);
         const CDocRect rect = PinTextRect(orientation, point, {e - size.x() - 1, 1 - size.y()}, {e, 1});
         if (!state.RectInPaintClip(rect))
             continue;
@@ -1299,9 +1299,9 @@ void DrawBuses(CCirPaintContext& ctx, CCirPaintState& state, const CPaintOptions
             continue;
         const bool selected = (flags & kPaintSelected) && !state.ignoreSelection;
         const CDocRect bounds = GetBoundRect(*bus, measure);
-        if (state.RectInPaintClip(bounds) && bus->fileData) {
+        if (state.RectInPaintClip(bounds) && bus->FileData()) {
             uint32_t color = busColor;
-            const uint32_t own = KeptKeyColor(bus->fileData->keptKeys, "Color", kColorDefault);
+            const uint32_t own = KeptKeyColor(bus->FileData()->keptKeys, "Color", kColorDefault);
             if (own != kColorDefault && own != kColorNone)
                 color = dc.MapColor(own, true);
             if (state.drawMode != kDrawNormal)
@@ -1312,7 +1312,7 @@ void DrawBuses(CCirPaintContext& ctx, CCirPaintState& state, const CPaintOptions
                 color = dc.MapColor(colors.nodeHighlight, true);
             else if (flags & kPaintDisabled)
                 color = dc.MapColor(colors.disabled, true);
-            const std::vector<QLine> lines = BusDrawingLines(bus->fileData->bus, static_cast<int>(bus->pinPoints.size()),
+            const std::vector<QLine> lines = BusDrawingLines(bus->FileData()->bus, static_cast<int>(bus->PinPoints().size()),
                                                              ObjectPosition(*bus), ObjectOrientation(*bus));
             for (size_t i = 0; i < lines.size(); ++i) {
                 // The bar and the stub are as wide as a bus wire of width 1; the entries one unit.
@@ -1353,7 +1353,7 @@ void DrawPinMarkers(CCirPaintContext& ctx, CCirPaintState& state, const CPageCol
             continue;
         std::vector<QPoint> points;
         if (component->kind == kObjBus)
-            for (const CPixelPoint& pin : component->pinPoints)
+            for (const CPixelPoint& pin : component->PinPoints())
                 points.emplace_back(pin.x, pin.y);
         else
             points = ComponentPinPoints(*component);

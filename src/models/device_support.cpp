@@ -164,7 +164,7 @@ int SubstituteSymbols(CThread& run, CCirRecord* element, const std::string& text
         return kStatusOk;
     const int level = element ? element->GetLevel() : 1;
     CSourceOrigin origin;
-    origin.Set(1, level, element, 0, 0, -1);
+    origin.Set(1, level, 0, 0, -1);
     char* substituted = nullptr;
     const int status = table->Substitute(&substituted, level, text.c_str(), 1, kSubstMarkersToParens, 0,
                                          element ? &origin : nullptr);

@@ -486,7 +486,7 @@ int AddOpampMacroCall(CThread& run, CCirRecord& element, const CModel& model, co
     call->compDef = definition;
     call->pins = element.pins;
     // A generated element: no line of the text of its own (nor a duplicate of the op-amp's name).
-    call->origin.Set(7, element.level, nullptr, 0, 0, -1);
+    call->origin.Set(7, element.level, 0, 0, -1);
     call->SetAttrValue(CirAttr(kAttrName), macro);
     try {
         call->SetAttrValue(CirAttr(kGeneratedDefinition), BoyleMacroText(macro, values));

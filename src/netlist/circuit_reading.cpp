@@ -588,7 +588,7 @@ int CThread::SetupInitialConditions()
                 break;
             }
             CSourceOrigin origin;
-            origin.Set(2, text->level, text, 0, 0, text->sourceIndex);
+            origin.Set(2, text->level, 0, 0, text->sourceIndex);
             if (const int status = AddInitialConditionText(*this, substituted.c_str(), origin)) {
                 result = status;
                 break;

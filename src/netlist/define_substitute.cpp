@@ -356,7 +356,7 @@ int CDefineTable::ExpandCall(const CDefineEntry& entry, const std::string& text,
                              uint32_t flags, std::string& expansion, size_t& callLength)
 {
     CSourceOrigin definition;
-    definition.Set(0, level, nullptr, entry.origin.line, entry.origin.column, entry.origin.file);
+    definition.Set(0, level, entry.origin.line, entry.origin.column, entry.origin.file);
     size_t at = nameAt + entry.name.size();
     while (at < text.size() && IsBlank(text[at]))
         ++at;
@@ -631,7 +631,7 @@ char* CDefineTable::ExpandAttribute(CCirObject* element, int attributeId, int* s
     const bool neverParenthesized = attributeId == 3 || attributeId == 4 || attributeId == 6 || attributeId == 7 ||
                                     attributeId == 113;
     CSourceOrigin origin;
-    origin.Set(1, element->GetLevel(), element, 0, 0, -1);
+    origin.Set(1, element->GetLevel(), 0, 0, -1);
     char* expanded = nullptr;
     const int substituted = Substitute(&expanded, element->GetLevel(), value.c_str(), 0,
                                        parenthesize && !neverParenthesized ? kSubstMarkersToParens : kSubstRemoveMarkers,
@@ -707,7 +707,7 @@ std::string CThread::ExpandAttribute(CCirObject* part, CCirAttr attr)
     } else if (CDefineTable* table = RunDefineTable()) {
         char* value = nullptr;
         CSourceOrigin origin;
-        origin.Set(1, part->GetLevel(), part, 0, 0, -1);
+        origin.Set(1, part->GetLevel(), 0, 0, -1);
         status = table->Substitute(&value, part->GetLevel(), part->GetAttrValue(attr).c_str(), 0,
                                    kSubstMarkersToParens, 0, &origin);
         if (status == kStatusOk && value)

@@ -551,7 +551,7 @@ int CDefineTable::AddFormatted(const char* name, const char* format, ...)
     const std::string upperName = UpperCopy(name);
     const std::string value = UpperCopy(buffer);
     CSourceOrigin origin;
-    origin.Set(2, 1, nullptr, run ? run->currentSection : 0, 0, -1);
+    origin.Set(2, 1, run ? run->currentSection : 0, 0, -1);
     return AddSymbol(upperName.c_str(), nullptr, value.c_str(), origin, kDefineKindDefine, nullptr);
 }
 

@@ -126,7 +126,7 @@ CSourceOrigin CThread::CurrentStatementOrigin()
     CSourceOrigin origin;
     // A statement written in a grid text points at that text, unless it opened a file of its own.
     if (statementGridText && includeStack.top < 0) {
-        origin.Set(2, statementGridText->level, statementGridText, 0, 0, statementGridText->sourceIndex);
+        origin.Set(2, statementGridText->level, 0, 0, statementGridText->sourceIndex);
         return origin;
     }
     // The file of an included text, else of the level; level 0 reads two files of its own (the
@@ -139,7 +139,7 @@ CSourceOrigin CThread::CurrentStatementOrigin()
         file = level->sourceFile;
     else if (source)
         file = source->sourceIndex;
-    origin.Set(2, currentLevel, source, source ? source->statementLine + 1 : 0, 0, file);
+    origin.Set(2, currentLevel, source ? source->statementLine + 1 : 0, 0, file);
     return origin;
 }
 
@@ -177,9 +177,7 @@ int CThread::DotFunc(const char* statement)
     CCirText* text = NewStatementText(statement);
     if (!table || !text)
         return kStatusOutOfMemory;
-    CSourceOrigin origin = CurrentStatementOrigin();
-    origin.object = text;
-    return table->AddStatement(statement, origin, kDefineKindFunc);
+    return table->AddStatement(statement, CurrentStatementOrigin(), kDefineKindFunc);
 }
 
 int CThread::DotParameters(const char* statement)

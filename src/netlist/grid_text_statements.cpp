@@ -143,7 +143,7 @@ int ReadGridTextStatement(CThread& run, int pass, int level, const CCirText& tex
 
     const CStatementOriginScope scope(run, &text, level);
     CSourceOrigin origin;
-    origin.Set(2, level, &text, 0, 0, text.sourceIndex);
+    origin.Set(2, level, 0, 0, text.sourceIndex);
     int status = kStatusOk;
     if (keyword == "TR") {
         status = run.ReadGridTr(line.data(), origin);

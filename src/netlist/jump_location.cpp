@@ -79,7 +79,7 @@ bool PlaceInLevel(const CThread& run, int level, int section, int page, CJumpLoc
 
 std::string PartDefinitionName(const CCirRecord& part)
 {
-    return part.fileData ? part.fileData->definitionName : std::string();
+    return part.FileData() ? part.FileData()->definitionName : std::string();
 }
 
 // A part read from netlist text at its file and line; a drawn part of the circuit itself; one inside
@@ -101,14 +101,14 @@ void LocateElementMessage(const CThread& run, CCirObject* part, CJumpLocation& p
         return;
     // A drawn part inside a macro: the part it copies, in the macro's circuit (a section of this
     // one, or the macro's file), named there by its definition, "PART" value and position.
-    if (record->level > 1 && record->fileData) {
+    if (record->level > 1 && record->FileData()) {
         const std::string name = record->GetAttrValue(CirAttr(kAttrPart));
         if (!name.empty() && PlaceInLevel(run, record->level, record->section, record->page, place)) {
             place.kind = 1;
             place.name = name;
             place.definition = PartDefinitionName(*record);
-            place.x = record->fileData->x;
-            place.y = record->fileData->y;
+            place.x = record->FileData()->x;
+            place.y = record->FileData()->y;
             return;
         }
     }
@@ -161,8 +161,8 @@ CCirRecord* CJumpLocation::FindPart(const CCircuit& circuit) const
 {
     for (CLinkNode* node = circuit.objectList.head; node; node = node->next) {
         CCirRecord* part = ObjectOfNode(node);
-        if (part && part->Drawn() && part->fileData && part->section == section && part->page == page &&
-            part->fileData->x == x && part->fileData->y == y && PartDefinitionName(*part) == definition &&
+        if (part && part->Drawn() && part->FileData() && part->section == section && part->page == page &&
+            part->FileData()->x == x && part->FileData()->y == y && PartDefinitionName(*part) == definition &&
             part->GetAttrValue(CirAttr(kAttrPart)) == name)
             return part;
     }

@@ -234,9 +234,9 @@ CSourceOrigin CThread::CurrentLineOrigin() const
     const CTextFile* source = top >= 0 && top < kIncludeStackSize ? &includeStack.entries[top] : nullptr;
     const int level = currentLevel;
     if (source)
-        origin.Set(2, level, source, source->statementLine + 1, 0, source->sourceIndex);
+        origin.Set(2, level, source->statementLine + 1, 0, source->sourceIndex);
     else
-        origin.Set(2, level, nullptr, 0, 0, -1);
+        origin.Set(2, level, 0, 0, -1);
     return origin;
 }
 

@@ -113,10 +113,10 @@ int CThread::NameSchematicNodes(int level)
                 continue;
             if (level == 1 && runSection >= 0 && part->section != runSection)
                 continue;
-            if (part->pins.size() < part->nodeArray.size())
-                part->pins.resize(part->nodeArray.size());
-            for (size_t pin = 0; pin < part->nodeArray.size(); ++pin) {
-                const int number = part->nodeArray[pin];
+            if (part->pins.size() < part->NodeArray().size())
+                part->pins.resize(part->NodeArray().size());
+            for (size_t pin = 0; pin < part->NodeArray().size(); ++pin) {
+                const int number = part->NodeArray()[pin];
                 if (number < 0 || static_cast<size_t>(number) >= map.size())
                     continue;
                 if (map[static_cast<size_t>(number)] < 0) {
@@ -128,7 +128,7 @@ int CThread::NameSchematicNodes(int level)
                     map[0] = 0;
                 }
                 const int index = map[static_cast<size_t>(number)];
-                part->nodeArray[pin] = index;
+                part->EditNodeArray()[pin] = index;
                 part->pins[pin].nodeIndex = index;
                 part->pins[pin].nodeNumber = -1;
                 part->pins[pin].node = nodes.entries[static_cast<size_t>(index)].Name();

@@ -152,7 +152,7 @@ CCirRecord* NewInterfaceInstance(CThread& run, int level, int pinCount, int* sta
     definition->pinCount = pinCount;
     element->compDef = definition;
     element->pins.assign(static_cast<size_t>(pinCount), CElementPin{});
-    element->origin.Set(7, level, nullptr, 0, 0, -1);
+    element->origin.Set(7, level, 0, 0, -1);
     element->SetAttrValue(CirAttr(kAttrPart), definition->name);
     return element;
 }

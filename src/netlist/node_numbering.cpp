@@ -120,7 +120,7 @@ struct Numbering {
                 continue;
             if (object->kind == kObjBus)
                 buses.push_back(object);
-            else if (object->pinPoints.size() >= 2)
+            else if (object->PinPoints().size() >= 2)
                 wires.push_back(object);
         }
         for (CCirRecord* bus : buses) {
@@ -137,7 +137,7 @@ struct Numbering {
                 for (CCirRecord* wire : wires) {
                     if (wire->BusData().number != 0)
                         continue;
-                    const Cell ends[2] = {CellOf(wire->page, wire->pinPoints[0]), CellOf(wire->page, wire->pinPoints[1])};
+                    const Cell ends[2] = {CellOf(wire->page, wire->PinPoints()[0]), CellOf(wire->page, wire->PinPoints()[1])};
                     for (int end = 0; end < 2; ++end)
                         if (SameCell(ends[end], cell)) {
                             wire->EditBusData().number = busCount;
@@ -159,7 +159,7 @@ struct Numbering {
     {
         AssignBusNumbers();
         for (CCirRecord* bus : buses)
-            for (const CPixelPoint& point : bus->pinPoints)
+            for (const CPixelPoint& point : bus->PinPoints())
                 map.Slot(CellOf(bus->page, point));
         for (CLinkNode* node = objects.head; node; node = node->next) {
             CCirRecord* object = ObjectOfNode(node);
@@ -167,13 +167,13 @@ struct Numbering {
                 continue;
             if (object->kind == kObjWire && (!Active(*object) || object->BusData().number != 0)) {
                 // An inactive wire and a bus wire are part of no net.
-                object->nodeArray.assign(1, -1);
+                object->EditNodeArray().assign(1, -1);
                 continue;
             }
             if (!Active(*object))
                 continue;
             parts.push_back(object);
-            for (const CPixelPoint& point : object->pinPoints)
+            for (const CPixelPoint& point : object->PinPoints())
                 map.Slot(CellOf(object->page, point));
         }
         for (CLinkNode* node = texts.head; node; node = node->next) {
@@ -190,14 +190,14 @@ struct Numbering {
 
     int SlotOfPin(const CCirRecord& object, size_t pin)
     {
-        return map.Find(CellOf(object.page, object.pinPoints[pin]));
+        return map.Find(CellOf(object.page, object.PinPoints()[pin]));
     }
 
     void Connect()
     {
         std::vector<CCirRecord*> ties;
         for (CCirRecord* object : parts) {
-            const size_t pins = object->pinPoints.size();
+            const size_t pins = object->PinPoints().size();
             if (object->kind == kObjWire) {
                 if (pins >= 2)
                     map.Join(SlotOfPin(*object, 0), SlotOfPin(*object, 1));
@@ -224,10 +224,10 @@ struct Numbering {
                 const CCirRecord& b = *buses[j];
                 const std::vector<std::string>& aNames = a.BusData().members;
                 const std::vector<std::string>& bNames = b.BusData().members;
-                for (size_t m = 0; m < a.pinPoints.size() && m < aNames.size(); ++m)
-                    for (size_t n = 0; n < b.pinPoints.size() && n < bNames.size(); ++n)
+                for (size_t m = 0; m < a.PinPoints().size() && m < aNames.size(); ++m)
+                    for (size_t n = 0; n < b.PinPoints().size() && n < bNames.size(); ++n)
                         if ((i != j || m != n) && strcasecmp(aNames[m].c_str(), bNames[n].c_str()) == 0)
-                            map.Join(map.Slot(CellOf(a.page, a.pinPoints[m])), map.Slot(CellOf(b.page, b.pinPoints[n])));
+                            map.Join(map.Slot(CellOf(a.page, a.PinPoints()[m])), map.Slot(CellOf(b.page, b.PinPoints()[n])));
             }
         ApplyTieStatements();
         // Node-name texts that stand on a net join the nets of equal names.
@@ -270,7 +270,7 @@ struct Numbering {
             int first = -1;
             for (CCirRecord* object : parts) {
                 if (object->kind != kObjComponent || object->compKind != compKind ||
-                    static_cast<size_t>(pin) >= object->pinPoints.size())
+                    static_cast<size_t>(pin) >= object->PinPoints().size())
                     continue;
                 if (!partNames.empty()) {
                     bool listed = false;
@@ -320,10 +320,10 @@ struct Numbering {
         for (CCirRecord* object : parts) {
             if (object->kind != kObjComponent || object->compKind == 0 || object->compKind == kCompKindBlank)
                 continue;
-            object->nodeArray.assign(object->pinPoints.size(), 0);
-            for (size_t pin = 0; pin < object->pinPoints.size(); ++pin)
+            object->EditNodeArray().assign(object->PinPoints().size(), 0);
+            for (size_t pin = 0; pin < object->PinPoints().size(); ++pin)
                 if (!IsHiddenPin(*object, pin))
-                    object->nodeArray[pin] = numberOf(SlotOfPin(*object, pin));
+                    object->EditNodeArray()[pin] = numberOf(SlotOfPin(*object, pin));
         }
         section.pinDefinedNodes = next;
         // A hidden pin joins the net of the node-name text its definition names; without such a
@@ -333,16 +333,16 @@ struct Numbering {
         for (CCirRecord* object : parts) {
             if (object->kind != kObjComponent || !IsInstanceKind(object->compKind))
                 continue;
-            for (size_t pin = 0; pin < object->nodeArray.size(); ++pin) {
+            for (size_t pin = 0; pin < object->NodeArray().size(); ++pin) {
                 if (!IsHiddenPin(*object, pin))
                     continue;
                 const std::string& name = object->compDef->pins[pin].hiddenNode;
                 const CCirText* text = FindNameText(name);
                 const int slot = text ? map.Find(TextCell(*text)) : -1;
                 if (slot >= 0) {
-                    object->nodeArray[pin] = numberOf(slot);
+                    object->EditNodeArray()[pin] = numberOf(slot);
                 } else {
-                    object->nodeArray[pin] = 0;
+                    object->EditNodeArray()[pin] = 0;
                     if (section.missingHiddenNode.empty()) {
                         section.missingHiddenNode = name;
                         section.missingHiddenElement = object;
@@ -352,19 +352,19 @@ struct Numbering {
         }
         highestNumber = next;
         for (CCirRecord* bus : buses) {
-            bus->nodeArray.assign(bus->pinPoints.size(), -1);
-            for (size_t member = 0; member < bus->pinPoints.size(); ++member) {
-                const int root = map.Root(map.Slot(CellOf(bus->page, bus->pinPoints[member])));
+            bus->EditNodeArray().assign(bus->PinPoints().size(), -1);
+            for (size_t member = 0; member < bus->PinPoints().size(); ++member) {
+                const int root = map.Root(map.Slot(CellOf(bus->page, bus->PinPoints()[member])));
                 const int number = numbers[static_cast<size_t>(root)];
-                bus->nodeArray[member] = number < 0 && map.IsGround(root) ? 0 : number;
+                bus->EditNodeArray()[member] = number < 0 && map.IsGround(root) ? 0 : number;
             }
         }
         for (CCirRecord* object : parts) {
             if (object->kind != kObjWire)
                 continue;
-            const int root = object->pinPoints.empty() ? -1 : map.Root(SlotOfPin(*object, 0));
+            const int root = object->PinPoints().empty() ? -1 : map.Root(SlotOfPin(*object, 0));
             const int number = root < 0 ? -1 : numbers[static_cast<size_t>(root)];
-            object->nodeArray.assign(1, number < 0 && root >= 0 && map.IsGround(root) ? 0 : number);
+            object->EditNodeArray().assign(1, number < 0 && root >= 0 && map.IsGround(root) ? 0 : number);
         }
         // A text on a net that no pin numbered names that net by a label of its own (-2, -3 ...).
         int label = -1;
@@ -396,8 +396,8 @@ struct Numbering {
         for (CCirRecord* object : parts) {
             if (object->kind != kObjComponent)
                 continue;
-            for (size_t pin = 0; pin < object->nodeArray.size() && pin < object->pinPoints.size(); ++pin) {
-                const int number = object->nodeArray[pin];
+            for (size_t pin = 0; pin < object->NodeArray().size() && pin < object->PinPoints().size(); ++pin) {
+                const int number = object->NodeArray()[pin];
                 if (number <= 0 || (IsHiddenPin(*object, pin) && number <= section.pinDefinedNodes))
                     continue;
                 CNodeRecord& record = section.nodeRecords[static_cast<size_t>(number)];
@@ -408,8 +408,8 @@ struct Numbering {
                 record.node = number;
                 record.mappedNode = number;
                 record.page = (object->flags & 0x10) ? -1 : object->page;
-                record.x = object->pinPoints[pin].x;
-                record.y = object->pinPoints[pin].y;
+                record.x = object->PinPoints()[pin].x;
+                record.y = object->PinPoints()[pin].y;
             }
         }
         for (const CCirText* text : nameTexts)

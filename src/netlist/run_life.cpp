@@ -109,11 +109,7 @@ CCirRecord* NewObjectWithRoom(CThread& run, int kind, size_t attributeRoom, size
     static_assert(CAttrRoom::Bytes(1) % CPinRoom::kAlignment == 0 && CAttrRoom::Bytes(0) % CPinRoom::kAlignment == 0);
     const size_t attributeBytes = attributeRoom > 0 ? CAttrRoom::Bytes(attributeRoom) : 0;
     const size_t pinBytes = pinRoom > 0 ? CPinRoom::Bytes(pinRoom) : 0;
-    CLinkList& objects = run.Circuit().objectList;
-    const int32_t defaultSize = objects.nodeSize;
-    objects.nodeSize = ObjectSizeOf(kind);
-    CCirRecord* object = AddListRecordWithRoom<CCirRecord>(objects, attributeBytes + pinBytes);
-    objects.nodeSize = defaultSize;
+    CCirRecord* object = AddListRecordWithRoom<CCirRecord>(run.Circuit().objectList, attributeBytes + pinBytes);
     if (!object)
         return nullptr;
     object->kind = static_cast<int8_t>(kind);

@@ -496,7 +496,7 @@ int CThread::ProcessMacroTexts(CThread* content, CCirRecord* instance, int posit
                     continue;
                 const CStatementOriginScope scope(*this, text, level);
                 CSourceOrigin origin;
-                origin.Set(1, level, text, 0, 0, text->sourceIndex);
+                origin.Set(1, level, 0, 0, text->sourceIndex);
                 if (const int status = AddDefinitionStatement(statement, origin))
                     return status;
             }
@@ -636,7 +636,7 @@ int CThread::ReadMacroTextPages(int level, CCirRecord* instance, int pass)
                 // Entered in page order, so that a later condition sees the definitions above it.
                 if (table) {
                     CSourceOrigin origin;
-                    origin.Set(2, level, nullptr, line.line, 0, levelRecord.sourceFile);
+                    origin.Set(2, level, line.line, 0, levelRecord.sourceFile);
                     if (const int status = AddDefinitionStatement(statement, origin))
                         return status;
                 }
@@ -690,7 +690,7 @@ int CThread::EnterMacroInitialConditions(int level)
             return kStatusAlreadyReported;
         }
         CSourceOrigin origin;
-        origin.Set(2, level, text, line ? line->line : 0, 0, text ? text->sourceIndex : sourceFile);
+        origin.Set(2, level, line ? line->line : 0, 0, text ? text->sourceIndex : sourceFile);
         return AddInitialConditionText(*this, result.c_str(), origin);
     });
 }
@@ -826,7 +826,7 @@ void CThread::CountLevelNodes(int level, int* bound, int* recordCount)
             highest = std::max({highest, record.node, record.mappedNode, record.order});
     }
     for (const CCirRecord* part : LevelComponents(*this, level))
-        for (const int32_t number : part->nodeArray)
+        for (const int32_t number : part->NodeArray())
             highest = std::max(highest, static_cast<int>(number));
     for (const CCirText* text : NodeNameTexts(*this, level))
         highest = std::max(highest, text->nodeNumber);
@@ -847,7 +847,7 @@ int CThread::NameLevelNodes(int level, int globalPass, std::vector<int>& map)
             return false;
         if (text->flags & kTextRefersToPin)
             return true;
-        for (size_t pin = 0; pin < instance->nodeArray.size(); ++pin)
+        for (size_t pin = 0; pin < instance->NodeArray().size(); ++pin)
             if (strcasecmp(InstancePinName(*instance, pin).c_str(), text->text.c_str()) == 0)
                 return true;
         return false;
@@ -914,7 +914,7 @@ int CThread::remapnodes(int level, std::vector<int32_t>& pinNodes)
         for (size_t pin = 0; pin < pinNodes.size(); ++pin) {
             const int value = pinNodes[pin];
             if (value > 0 && value < recordCount) {
-                map[static_cast<size_t>(value)] = pin < instance->nodeArray.size() ? instance->nodeArray[pin] : -1;
+                map[static_cast<size_t>(value)] = pin < instance->NodeArray().size() ? instance->NodeArray()[pin] : -1;
             } else if (value < -1) {
                 // A net inside the macro that carries the pin's name but meets no component pin: its
                 // texts name the outer net of the pin.
@@ -938,13 +938,13 @@ int CThread::remapnodes(int level, std::vector<int32_t>& pinNodes)
         const bool pcbTranslation = WritesBoardNetlist(*this);
         if (!pcbTranslation) {
             for (CCirRecord* part : LevelComponents(*this, level))
-                for (int32_t& number : part->nodeArray) {
+                for (int32_t& number : part->EditNodeArray()) {
                     if (number >= 0 && number < recordCount) {
                         number = map[static_cast<size_t>(number)];
                     } else if (number < 0) {
                         for (size_t pin = 0; pin < copied.size(); ++pin)
-                            if (copied[pin] == number && pin < instance->nodeArray.size()) {
-                                number = instance->nodeArray[pin];
+                            if (copied[pin] == number && pin < instance->NodeArray().size()) {
+                                number = instance->NodeArray()[pin];
                                 break;
                             }
                     }
@@ -957,8 +957,8 @@ int CThread::remapnodes(int level, std::vector<int32_t>& pinNodes)
                 const int mapped = map[static_cast<size_t>(record.node)];
                 record.mappedNode = mapped;
                 record.order = mapped;
-                const bool onPin = std::find(instance->nodeArray.begin(), instance->nodeArray.end(), mapped) !=
-                                   instance->nodeArray.end();
+                const bool onPin = std::find(instance->NodeArray().begin(), instance->NodeArray().end(), mapped) !=
+                                   instance->NodeArray().end();
                 if (onPin && parent)
                     for (const CNodeRecord& outer : parent->nodeRecords)
                         if (outer.kind != 86 && outer.mappedNode == mapped) {
@@ -1156,7 +1156,7 @@ int CThread::processmacro(CCirRecord* instance, int allowInternal)
             copy->CopyFrom(*object);
             copy->level = level;
             copy->pins.assign(object->pins.size(), CElementPin{});
-            copy->nodeArray.clear();
+            copy->EditNodeArray().clear();
             if (object->disabled || (object->flags & kObjectHidden) ||
                 !source.IsPageInUse(object->page))
                 copy->disabled = 1;
@@ -1194,7 +1194,7 @@ int CThread::processmacro(CCirRecord* instance, int allowInternal)
                 return resolved;
 
         step = 11;
-        std::vector<int32_t> pinNodes(instance->nodeArray.size(), -1);
+        std::vector<int32_t> pinNodes(instance->NodeArray().size(), -1);
         for (CCirText* text : NodeNameTexts(*this, level)) {
             if (IsExprNameInAnalysis(text->text.c_str(), AnalysisKindNow())) {
                 WaitDialog(this, 0, "dTE", nullptr, text, kMsgReservedNodeName, text->text.c_str());

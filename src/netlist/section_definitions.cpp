@@ -168,7 +168,7 @@ int EnterLibraryDefinition(CThread* run, int section, int level, const char* sta
     if (!table->ReserveLevels(std::max(level, run->highestLevel)))
         return kStatusOutOfMemory;
     CSourceOrigin at;
-    at.Set(2, level, nullptr, origin.line, 0, origin.sourceIndex);
+    at.Set(2, level, origin.line, 0, origin.sourceIndex);
     // The statement readers work on the run section's table: the target section is made current.
     const int savedSection = run->currentSection;
     run->currentSection = section;
@@ -298,7 +298,7 @@ int CThread::LoadLibraryDefinitions(int level)
                         continue;
                     CSourceOrigin at;
                     // A grid text, not an element.
-                    at.Set(2, text->level, text, 0, 0, text->sourceIndex);
+                    at.Set(2, text->level, 0, 0, text->sourceIndex);
                     if (RunDefineTable())
                         AddDefinitionStatement(statement, at);
                 }

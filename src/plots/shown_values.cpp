@@ -100,10 +100,10 @@ struct CPoint {
 
 CPoint PartPosition(const CCirRecord& part)
 {
-    if (part.fileData)
-        return {part.fileData->x, part.fileData->y};
-    if (!part.pinPoints.empty())
-        return {part.pinPoints[0].x, part.pinPoints[0].y};
+    if (part.FileData())
+        return {part.FileData()->x, part.FileData()->y};
+    if (!part.PinPoints().empty())
+        return {part.PinPoints()[0].x, part.PinPoints()[0].y};
     return {};
 }
 
@@ -186,7 +186,7 @@ private:
             if (!part || part->kind != kObjComponent || part->section != doc_.shownRun.section ||
                 part->compKind == kKindNoCounting)
                 continue;
-            for (size_t pin = 0; pin < part->nodeArray.size(); ++pin)
+            for (size_t pin = 0; pin < part->NodeArray().size(); ++pin)
                 if (const int32_t node = Net(*part, pin); node > 0) {
                     if (static_cast<size_t>(node) >= counters_.size())
                         counters_.resize(static_cast<size_t>(node) + 1, 0);
@@ -201,7 +201,7 @@ private:
     {
         if (part.level > 1)
             return pin < part.pins.size() ? LevelPinNode(run_, part, pin) : -1;
-        return part.nodeArray[pin];
+        return part.NodeArray()[pin];
     }
 
     // The counter of a net; null for node 0 (ground) and nets no pin counted.
@@ -219,7 +219,7 @@ private:
     // Whether the current at the pin of a two-pin part is one a neighbour already shows.
     bool SharedCurrent(const CCirRecord& part, int pin)
     {
-        if (part.nodeArray.size() != 2)
+        if (part.NodeArray().size() != 2)
             return false;
         if (pin >= 0)
             return Shared(Net(part, static_cast<size_t>(pin)));
@@ -228,7 +228,7 @@ private:
 
     void ClearPairs(const CCirRecord& part)
     {
-        for (size_t pin = 0; pin < part.nodeArray.size(); ++pin)
+        for (size_t pin = 0; pin < part.NodeArray().size(); ++pin)
             if (int* counter = Counter(Net(part, pin)); counter && *counter == 2)
                 *counter = 0;
     }
@@ -238,11 +238,11 @@ private:
     void PlaceTransformer(CCirRecord& part)
     {
         const auto* coupling = dynamic_cast<const CCouplingDevice*>(part.device);
-        if (!coupling || coupling->inductors.size() != 2 || part.nodeArray.size() != 4 || part.pinPoints.size() != 4 ||
+        if (!coupling || coupling->inductors.size() != 2 || part.NodeArray().size() != 4 || part.PinPoints().size() != 4 ||
             !part.compDef || part.compDef->pins.size() != 4)
             return;
         index_ = 0;
-        const int o = part.fileData ? part.fileData->orientation : 0;
+        const int o = part.FileData() ? part.FileData()->orientation : 0;
         const CPoint at = PartPosition(part);
         const auto windingPoint = [&](bool secondary) {
             const CPixelPoint offset = TransformerWindingOffset(*part.compDef, o, secondary);
@@ -257,7 +257,7 @@ private:
             const CDevicePowerTerms terms = DevicePowerTerms(run_, *inductor);
             const CShownQuantity power[3] = {
                 {}, {}, WithStatistics(Quantity(terms.stored, terms.storedAc), run_, inductor, "PS")};
-            const CPixelPoint pin = part.pinPoints[static_cast<size_t>(powerPin)];
+            const CPixelPoint pin = part.PinPoints()[static_cast<size_t>(powerPin)];
             Set(part, kShownStoredPower, power, 0, {pin.x, pin.y});
             CComplex present, ac;
             if (!DeviceTerminalCurrent(*inductor, "I", present, ac))
@@ -298,15 +298,15 @@ private:
                     continue;
                 at.x = at.x < 0 ? 1 : at.x;
                 at.y = at.y < 0 ? 1 : at.y;
-            } else if (static_cast<size_t>(current.pin) < part.pinPoints.size()) {
-                at = {part.pinPoints[static_cast<size_t>(current.pin)].x, part.pinPoints[static_cast<size_t>(current.pin)].y};
+            } else if (static_cast<size_t>(current.pin) < part.PinPoints().size()) {
+                at = {part.PinPoints()[static_cast<size_t>(current.pin)].x, part.PinPoints()[static_cast<size_t>(current.pin)].y};
             } else {
                 continue;
             }
             int flags = kShownCurrent;
             if (!showsCurrent || SharedCurrent(part, current.pin))
                 flags |= kShownSuppressed;
-            if (part.nodeArray.size() == 2)
+            if (part.NodeArray().size() == 2)
                 ClearPairs(part);
             const CShownQuantity blocks[3] = {WithStatistics(Quantity(present, ac), run_, &device, current.name), {}, {}};
             Set(part, flags, blocks, 0, at);
@@ -516,11 +516,11 @@ void BuildShownValues(CCTDoc& doc)
         const CCirRecord* part = ObjectOfNode(link);
         if (!part || part->kind != kObjComponent || part->level < 1 || (part->level == 1 && part->section != state.section))
             continue;
-        for (size_t pin = 0; pin < part->nodeArray.size() && pin < part->pinPoints.size(); ++pin) {
+        for (size_t pin = 0; pin < part->NodeArray().size() && pin < part->PinPoints().size(); ++pin) {
             // A level's part reaches the run's net its element's pin was bound to (a net of the
             // macro's own carries the instance's scope in the run).
-            std::string name = std::to_string(part->nodeArray[pin]);
-            int number = part->nodeArray[pin];
+            std::string name = std::to_string(part->NodeArray()[pin]);
+            int number = part->NodeArray()[pin];
             if (part->level > 1) {
                 number = pin < part->pins.size() ? LevelPinNode(run, *part, pin) : -1;
                 if (number < 1 || number > static_cast<int>(voltages.size()))
@@ -531,8 +531,8 @@ void BuildShownValues(CCTDoc& doc)
                 if (net.name == name) {
                     CShownRunState::CPinVoltage& added = state.pinVoltages.emplace_back();
                     added.page = part->page;
-                    added.x = part->pinPoints[pin].x;
-                    added.y = part->pinPoints[pin].y;
+                    added.x = part->PinPoints()[pin].x;
+                    added.y = part->PinPoints()[pin].y;
                     added.voltage = net.value.re;
                     added.voltageImag = net.value.im;
                     added.level = part->level;

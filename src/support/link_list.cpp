@@ -171,19 +171,16 @@ void CLinkList::DeleteFrom(CLinkNode* node)
 
 void CLinkList::RemoveAll()
 {
+    // Each node is read and freed once: the list's head follows the walk, but the node after the one
+    // freed is not relinked on the way (a list of a large netlist's records is freed in one pass).
     CLinkNode* node = head;
     while (node) {
         CLinkNode* next = node->next;
         head = next;
-        if (next)
-            next->prev = nullptr;
-        else
-            tail = nullptr;
         Destroy(node);
         --count;
         node = next;
     }
-    head = nullptr;
     tail = nullptr;
     count = 0;
 }

@@ -1,10 +1,10 @@
 // C++ records kept in the nodes of an intrusive list (support/link_list.h).
 //
-// A list node is a zeroed block of the list's node size; a record class is constructed in place
-// right after the node's links, and the list's destructor callback runs the record's destructor
-// before the block is freed. The record's size decides the node size, so a list may hold records
-// of several sizes (set the list's node size around AddNew), and a record class with a virtual
-// destructor may be destroyed through its base (DestroyListRecord<Base>).
+// A record's list node is a block of the record's size (and the room asked for); a record class is
+// constructed in place right after the node's links, and the list's destructor callback runs the
+// record's destructor before the block is freed. Each record's size decides its node's size, so a
+// list may hold records of several sizes, and a record class with a virtual destructor may be
+// destroyed through its base (DestroyListRecord<Base>).
 #pragma once
 #include "support/allocation.h"
 #include "support/link_list.h"
@@ -69,21 +69,23 @@ const char* ListRecordRoom(const T* record)
     return reinterpret_cast<const char*>(record) + ListRecordRoomOffset<T>();
 }
 
-// Appends a node of the record's size and room bytes more (the list's node size is restored
-// afterwards) and constructs a T in it; null when memory runs out (or the node would pass 2 GB), with
-// nothing linked. The room is zeroed and is freed with the node.
+// Appends a node of the record's size and room bytes more and constructs a T in it; null when memory
+// runs out (or the node would pass 2 GB), with nothing linked. Only the node's links are cleared
+// before: a record made without arguments is value-initialized (a record class whose default
+// constructor is not user-provided, as every record class of the lists is, is zeroed first), and
+// the room is left for the lists that construct their items there (support/lent_room.h); it is
+// freed with the node.
 template <class T, class... Args>
 T* AddListRecordWithRoom(CLinkList& list, size_t room, Args&&... args)
 {
-    const size_t nodeBytes = kListRecordOffset + ListRecordRoomOffset<T>() + room;
+    const size_t nodeBytes = room == 0 ? static_cast<size_t>(ListRecordSize<T>())
+                                       : kListRecordOffset + ListRecordRoomOffset<T>() + room;
     if (nodeBytes > static_cast<size_t>(INT32_MAX))
         return nullptr;
-    const int32_t savedSize = list.nodeSize;
-    list.nodeSize = room == 0 ? ListRecordSize<T>() : static_cast<int32_t>(nodeBytes);
-    CLinkNode* node = list.NewNode(0);
-    list.nodeSize = savedSize;
+    auto* node = static_cast<CLinkNode*>(MyMalloc(nodeBytes));
     if (!node)
         return nullptr;
+    *node = CLinkNode{nullptr, nullptr, 0};
     T* record = nullptr;
     try {
         record = ::new (static_cast<void*>(reinterpret_cast<char*>(node) + kListRecordOffset))

@@ -88,7 +88,7 @@ TEST(HeadlessShell, ARenameRunsInTheOrderChosenLast)
         generation.RenameComponents(doc.GetThread());
         const CCirRecord* ra = nullptr;
         for (CLinkNode* node = doc.GetThread()->Circuit().objectList.head; node; node = node->next)
-            if (ObjectOfNode(node)->fileData && ObjectOfNode(node)->fileData->x == 96)
+            if (ObjectOfNode(node)->FileData() && ObjectOfNode(node)->FileData()->x == 96)
                 ra = ObjectOfNode(node);
         ASSERT_NE(ra, nullptr);
         EXPECT_EQ(ra->GetAttrValue(CirAttr(kAttrPart)), c.first) << c.order;

@@ -28,13 +28,13 @@ protected:
         part->compKind = compKind;
         part->SetAttrValue(CirAttr(kAttrPart), name);
         for (const CPixelPoint& cell : cells)
-            part->pinPoints.push_back({cell.x * kG, cell.y * kG});
+            part->EditPinPoints().push_back({cell.x * kG, cell.y * kG});
         return part;
     }
     CCirRecord* Wire(CPixelPoint from, CPixelPoint to)
     {
         CCirRecord* wire = run.CreateObjectOfSize(kObjWire);
-        wire->pinPoints = {{from.x * kG, from.y * kG}, {to.x * kG, to.y * kG}};
+        wire->EditPinPoints() = {{from.x * kG, from.y * kG}, {to.x * kG, to.y * kG}};
         return wire;
     }
     // A bus anchored at the cell with named members on the cells given.
@@ -44,7 +44,7 @@ protected:
         bus->EditBusData().anchor = {anchor.x * kG, anchor.y * kG};
         for (const auto& [name, cell] : members) {
             bus->EditBusData().members.push_back(name);
-            bus->pinPoints.push_back({cell.x * kG, cell.y * kG});
+            bus->EditPinPoints().push_back({cell.x * kG, cell.y * kG});
         }
         return bus;
     }
@@ -80,14 +80,14 @@ TEST_F(SchematicConnectivity, MembersOfEqualNameOfOneBusGroupAreOneNet)
     EXPECT_EQ(left->BusData().number, right->BusData().number);
     EXPECT_NE(apart->BusData().number, left->BusData().number);
     EXPECT_EQ(busWire->BusData().number, left->BusData().number);
-    EXPECT_EQ(busWire->nodeArray, (std::vector<int32_t>{-1}));   // a bus wire carries no net
-    EXPECT_EQ(r0->nodeArray[0], r0->nodeArray[1]);
-    EXPECT_EQ(r1->nodeArray[0], r1->nodeArray[1]);
-    EXPECT_NE(r0->nodeArray[0], r1->nodeArray[0]);
-    EXPECT_NE(r2->nodeArray[0], r0->nodeArray[0]);
+    EXPECT_EQ(busWire->NodeArray(), (std::vector<int32_t>{-1}));   // a bus wire carries no net
+    EXPECT_EQ(r0->NodeArray()[0], r0->NodeArray()[1]);
+    EXPECT_EQ(r1->NodeArray()[0], r1->NodeArray()[1]);
+    EXPECT_NE(r0->NodeArray()[0], r1->NodeArray()[0]);
+    EXPECT_NE(r2->NodeArray()[0], r0->NodeArray()[0]);
     // Members take the nodes of their nets.
-    EXPECT_EQ(left->nodeArray, (std::vector<int32_t>{r0->nodeArray[0], r1->nodeArray[0]}));
-    EXPECT_EQ(right->nodeArray, (std::vector<int32_t>{r1->nodeArray[0], r0->nodeArray[0]}));
+    EXPECT_EQ(left->NodeArray(), (std::vector<int32_t>{r0->NodeArray()[0], r1->NodeArray()[0]}));
+    EXPECT_EQ(right->NodeArray(), (std::vector<int32_t>{r1->NodeArray()[0], r0->NodeArray()[0]}));
 }
 
 TEST_F(SchematicConnectivity, TieStatementsJoinAPinOfTheListedParts)
@@ -113,9 +113,9 @@ TEST_F(SchematicConnectivity, TieStatementsJoinAPinOfTheListedParts)
         CCirRecord* d3 = Part(kDiode, {{20, 0}, {20, 4}}, "D3");
         Text(c.statement);
         ASSERT_EQ(Number(), kStatusOk);
-        EXPECT_EQ(d1->nodeArray[1] == d2->nodeArray[1], c.d1d2);
-        EXPECT_EQ(d1->nodeArray[1] == d3->nodeArray[1], c.d1d3);
-        EXPECT_NE(d1->nodeArray[0], d2->nodeArray[0]);   // the anodes stay apart
+        EXPECT_EQ(d1->NodeArray()[1] == d2->NodeArray()[1], c.d1d2);
+        EXPECT_EQ(d1->NodeArray()[1] == d3->NodeArray()[1], c.d1d3);
+        EXPECT_NE(d1->NodeArray()[0], d2->NodeArray()[0]);   // the anodes stay apart
     }
 }
 
@@ -129,7 +129,7 @@ TEST_F(SchematicConnectivity, HiddenPinsJoinTheNetOfTheirNodeNameText)
     CCirRecord* x1 = Part(kMacro, {{10, 0}, {10, 4}}, "X1");
     x1->compDef = &definition;
     ASSERT_EQ(Number(), kStatusOk);
-    EXPECT_EQ(x1->nodeArray[1], supply->nodeArray[0]);
+    EXPECT_EQ(x1->NodeArray()[1], supply->NodeArray()[0]);
     EXPECT_TRUE(section.missingHiddenNode.empty());
 
     // Without the text the pin is grounded and the name is kept for the report.
@@ -138,7 +138,7 @@ TEST_F(SchematicConnectivity, HiddenPinsJoinTheNetOfTheirNodeNameText)
     CCirRecord* x2 = Part(kMacro, {{10, 0}, {10, 4}}, "X2");
     x2->compDef = &definition;
     ASSERT_EQ(Number(), kStatusOk);
-    EXPECT_EQ(x2->nodeArray[1], 0);
+    EXPECT_EQ(x2->NodeArray()[1], 0);
     EXPECT_EQ(section.missingHiddenNode, "VCC");
     EXPECT_EQ(section.missingHiddenElement, x2);
 }

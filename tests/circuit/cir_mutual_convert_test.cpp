@@ -39,8 +39,8 @@ std::vector<std::string> Couplings(CCTDoc& doc)
         std::string line;
         for (const CCirAttrValue& attr : part->attributes)
             line += attr.Name() + "=" + attr.value + " ";
-        if (part->fileData)
-            line += "@" + std::to_string(part->fileData->x) + "," + std::to_string(part->fileData->y);
+        if (part->FileData())
+            line += "@" + std::to_string(part->FileData()->x) + "," + std::to_string(part->FileData()->y);
         out.push_back(line);
     }
     return out;

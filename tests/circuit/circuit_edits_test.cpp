@@ -16,6 +16,7 @@
 #include "components/comp_def.h"
 #include "netlist/run_object.h"
 #include "support/allocation.h"
+#include "support/list_records.h"
 #include "support/status_codes.h"
 #include "support/undo_record.h"
 
@@ -139,7 +140,7 @@ public:
         CCirRecord* object = doc.circuit.FindObject(id);
         CPageItems items;
         items.objects = {object};
-        const CBoxRect at{object->fileData->x, object->fileData->y, object->fileData->x, object->fileData->y};
+        const CBoxRect at{object->FileData()->x, object->FileData()->y, object->FileData()->x, object->FileData()->y};
         CBoxRect turned;
         return TurnItems(doc, items, at, how, &turned);
     }
@@ -189,15 +190,15 @@ TEST_F(CircuitEdits, TheResultNamesTheObjectsAddedRemovedAndChangedByTheirIds)
     EXPECT_TRUE(placed.removed.empty());
     const CCirRecord* added = doc.circuit.FindObject(placed.added[0]);
     ASSERT_NE(added, nullptr);
-    EXPECT_EQ(added->fileData->x, 320) << "the grid position times 8";
-    EXPECT_EQ(added->fileData->y, 240);
+    EXPECT_EQ(added->FileData()->x, 320) << "the grid position times 8";
+    EXPECT_EQ(added->FileData()->y, 240);
     EXPECT_EQ(added->GetAttrValue(CirAttr(kAttrPart)), "R3") << "the next part name of the section";
-    EXPECT_EQ(added->pinPoints.size(), 2u);
-    EXPECT_EQ(added->pinPoints[1].x, 368);
+    EXPECT_EQ(added->PinPoints().size(), 2u);
+    EXPECT_EQ(added->PinPoints()[1].x, 368);
 
     const CEditResult moved = MoveObjects(doc, {r1}, 1, 0);
     EXPECT_EQ(moved.changed.front(), r1);
-    EXPECT_EQ(doc.circuit.FindObject(r1)->pinPoints[0].x, 104);
+    EXPECT_EQ(doc.circuit.FindObject(r1)->PinPoints()[0].x, 104);
 
     const CEditResult deleted = DeleteObjects(doc, {wire});
     EXPECT_EQ(deleted.removed, (std::vector<int32_t>{wire}));
@@ -205,7 +206,7 @@ TEST_F(CircuitEdits, TheResultNamesTheObjectsAddedRemovedAndChangedByTheirIds)
     ASSERT_EQ(doc.UndoStep(), 1);
     EXPECT_NE(doc.circuit.FindObject(wire), nullptr) << "a snapshot keeps the ids";
     ASSERT_EQ(doc.UndoStep(), 1);
-    EXPECT_EQ(doc.circuit.FindObject(r1)->pinPoints[0].x, 96);
+    EXPECT_EQ(doc.circuit.FindObject(r1)->PinPoints()[0].x, 96);
 }
 
 // A part placed in an orientation has the pins of a part placed upright and turned there about its
@@ -225,15 +226,15 @@ TEST_F(CircuitEdits, APartPlacedInAnOrientationHasThePinsOfOneTurnedThere)
                 ASSERT_EQ(TurnInPlace(id, CTurn::kRotate), 0);
             }
             const CCirRecord* turned = doc.circuit.FindObject(id);
-            const int orientation = turned->fileData->orientation;
+            const int orientation = turned->FileData()->orientation;
             const CEditResult placed = PlaceComponent(doc, Resistor(), 40, 30, 0, 0, orientation);
             ASSERT_TRUE(placed.Ok());
             const CCirRecord* part = doc.circuit.FindObject(placed.added.at(0));
-            EXPECT_EQ(part->fileData->orientation, orientation);
-            ASSERT_EQ(part->pinPoints.size(), turned->pinPoints.size());
-            for (size_t pin = 0; pin < part->pinPoints.size(); ++pin) {
-                EXPECT_EQ(part->pinPoints[pin].x, turned->pinPoints[pin].x) << pin;
-                EXPECT_EQ(part->pinPoints[pin].y, turned->pinPoints[pin].y) << pin;
+            EXPECT_EQ(part->FileData()->orientation, orientation);
+            ASSERT_EQ(part->PinPoints().size(), turned->PinPoints().size());
+            for (size_t pin = 0; pin < part->PinPoints().size(); ++pin) {
+                EXPECT_EQ(part->PinPoints()[pin].x, turned->PinPoints()[pin].x) << pin;
+                EXPECT_EQ(part->PinPoints()[pin].y, turned->PinPoints()[pin].y) << pin;
             }
             ASSERT_TRUE(DeleteObjects(doc, {id, placed.added.at(0)}).Ok());
         }
@@ -323,7 +324,7 @@ TEST_F(CircuitEdits, ABusThatCannotTakeItsLinesStopsTheTurnWithTheReason)
     bus->pagePlacement = kPlacedOnSchematicPage;
     auto data = std::make_shared<CObjectFileData>();
     data->x = data->y = 400;
-    bus->fileData = data;
+    bus->EditFileData() = data;
     doc.circuit.StampObjectIds();
     const std::string before = File();
     firstLog.clear();
@@ -361,7 +362,7 @@ int32_t AddFourLineBus(CCirDoc& doc, int orientation)
 std::vector<std::pair<int, int>> PinsOf(const CCirRecord& object)
 {
     std::vector<std::pair<int, int>> pins;
-    for (const CPixelPoint& pin : object.pinPoints)
+    for (const CPixelPoint& pin : object.PinPoints())
         pins.emplace_back(pin.x / 8, pin.y / 8);
     return pins;
 }
@@ -405,7 +406,7 @@ TEST_F(CircuitEdits, APlacementChangeKeepsThePinsOfAPlacedBus)
         EXPECT_STREQ(doc.UndoRecord()->Name(), "Bus label");
         bus = doc.circuit.FindObject(id);
         EXPECT_EQ(PinsOf(*bus), pins);
-        EXPECT_EQ(bus->fileData->bus.placement, c.to);
+        EXPECT_EQ(bus->FileData()->bus.placement, c.to);
         const CPixelPoint end = bus->BusData().anchor;
         EXPECT_EQ(std::make_pair(end.x / 8, end.y / 8), c.end);
         ASSERT_TRUE(DeleteObjects(doc, {id}).Ok());
@@ -558,7 +559,7 @@ TEST_F(CircuitEdits, MemoryRunningOutInTheSnapshotLeavesTheCircuitAndTheHistory)
 {
     const std::string before = File();
     // The object copies of the snapshot fail; every other allocation succeeds.
-    AllocationFailureInjector = [](size_t n) { return n == static_cast<size_t>(ObjectSizeOf(kObjComponent)); };
+    AllocationFailureInjector = [](size_t n) { return n == static_cast<size_t>(ListRecordSize<CCirRecord>()); };
     const CEditResult result = MoveObjects(doc, {Id(kObjComponent)}, 1, 0);
     AllocationFailureInjector = nullptr;
     EXPECT_EQ(result.status, kStatusAlreadyReported);
@@ -580,7 +581,7 @@ TEST_F(CircuitEdits, MemoryRunningOutAfterTheSnapshotIsTakenBackByIt)
     static int copies;
     copies = 0;
     AllocationFailureInjector = [](size_t n) {
-        return n == static_cast<size_t>(ObjectSizeOf(kObjWire)) && ++copies > 3;
+        return n == static_cast<size_t>(ListRecordSize<CCirRecord>()) && ++copies > 3;
     };
     const CEditResult result = AddWire(doc, 0, 0, 40, 40, 40, 50);
     AllocationFailureInjector = nullptr;
@@ -617,12 +618,12 @@ TEST_F(CircuitEdits, TheHistoryKeepsTwoHundredRecordsUpTo499ObjectsAndOneFewerAt
     CThread& run = *doc.GetThread();
     while (doc.circuit.objectList.count < 499) {
         CCirRecord* wire = run.CreateObjectOfSize(kObjWire);
-        wire->pinPoints = {{0, 8 * doc.circuit.objectList.count}, {8, 8 * doc.circuit.objectList.count}};
+        wire->EditPinPoints() = {{0, 8 * doc.circuit.objectList.count}, {8, 8 * doc.circuit.objectList.count}};
     }
     for (int save = 0; save < 210; ++save)
         ASSERT_EQ(doc.SaveUndo("Step"), 0);
     EXPECT_EQ(doc.undoList.Count(), 201);
-    run.CreateObjectOfSize(kObjWire)->pinPoints = {{0, 9000}, {8, 9000}};
+    run.CreateObjectOfSize(kObjWire)->EditPinPoints() = {{0, 9000}, {8, 9000}};
     ASSERT_EQ(doc.circuit.objectList.count, 500);
     ASSERT_EQ(doc.SaveUndo("Step"), 0);
     EXPECT_EQ(doc.undoList.Count(), 200);

@@ -37,15 +37,15 @@ inline std::string CircuitSummary(CCTDoc& doc, bool geometry, int onlySection = 
                 if (!attr.value.empty())
                     out << " " << attr.Name() << "=" << attr.value.view();
             out << " nodes";
-            for (const int32_t n : object->nodeArray)
+            for (const int32_t n : object->NodeArray())
                 out << " " << n;
             if (geometry)
-                for (const CPixelPoint& p : object->pinPoints)
+                for (const CPixelPoint& p : object->PinPoints())
                     out << " (" << p.x << "," << p.y << ")";
             out << "\n";
         } else if (geometry) {
             out << "object " << static_cast<int>(object->kind) << " " << static_cast<int>(object->graphicKind);
-            for (const CPixelPoint& p : object->pinPoints)
+            for (const CPixelPoint& p : object->PinPoints())
                 out << " (" << p.x << "," << p.y << ")";
             out << "\n";
         }

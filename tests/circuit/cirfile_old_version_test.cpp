@@ -199,13 +199,13 @@ TEST(PositionalSave, PositionsGoToTheGrid)
     CCTDoc back(kDocSchematic);
     ASSERT_EQ(ReadCircuitFile(back, path, kReadQuiet | kReadNoDefaultAttrs), kStatusOk);
     const CCirRecord* resistor = ObjectOfNode(back.GetThread()->Circuit().objectList.head);
-    EXPECT_EQ(resistor->fileData->x, 96);
-    EXPECT_EQ(resistor->fileData->y, 56);
+    EXPECT_EQ(resistor->FileData()->x, 96);
+    EXPECT_EQ(resistor->FileData()->y, 56);
     const CCirRecord* wire = ObjectOfNode(back.GetThread()->Circuit().objectList.head->next);
     ASSERT_EQ(wire->kind, kObjWire);
-    EXPECT_EQ(wire->pinPoints.begin()[0].x, 96);
-    EXPECT_EQ(wire->pinPoints.begin()[0].y, 56);
-    EXPECT_EQ(wire->pinPoints.begin()[1].y, 104);
+    EXPECT_EQ(wire->PinPoints().begin()[0].x, 96);
+    EXPECT_EQ(wire->PinPoints().begin()[0].y, 56);
+    EXPECT_EQ(wire->PinPoints().begin()[1].y, 104);
     const CCirText* label = GridTextOfNode(back.GetThread()->Circuit().gridTextList.head);
     EXPECT_EQ(label->x, 104);
     EXPECT_EQ(label->y, 64);

@@ -101,7 +101,7 @@ TEST(OlderCircuitFiles, ReleaseFourFilesJoinTheSameNets)
     std::vector<std::pair<int, int>> wireEnds;
     for (CLinkNode* node = older.GetThread()->Circuit().objectList.head; node; node = node->next)
         if (const CCirRecord* object = ObjectOfNode(node); object->kind == kObjWire)
-            for (const CPixelPoint& p : object->pinPoints)
+            for (const CPixelPoint& p : object->PinPoints())
                 wireEnds.emplace_back(p.x, p.y);
     EXPECT_EQ(wireEnds, (std::vector<std::pair<int, int>>{{80, 128}, {80, 160}}));
 
@@ -182,8 +182,8 @@ TEST(OlderCircuitFiles, GridUnitsAndOffsetsOfPositionalFiles)
     EXPECT_EQ(comp->attributes[1].Name(), "RESISTANCE");
     EXPECT_EQ(comp->attributes[1].Place().offsetX, -1000);
     EXPECT_EQ(comp->attributes[1].Place().offsetY, 1000);
-    EXPECT_EQ(comp->pinPoints.begin()->x, 96);
-    EXPECT_EQ(comp->pinPoints.begin()->y, 56);
+    EXPECT_EQ(comp->PinPoints().begin()->x, 96);
+    EXPECT_EQ(comp->PinPoints().begin()->y, 56);
     const CCirText* label = GridTextOfNode(back.GetThread()->Circuit().gridTextList.head);
     EXPECT_EQ(label->x, 104);
     EXPECT_EQ(label->y, 64);

@@ -138,11 +138,11 @@ TEST_F(CircuitFile, TheReaderBuildsTheCircuitTheFileDescribes)
     const CCirRecord& r1 = *objects[0];
     EXPECT_EQ(r1.kind, kObjComponent);
     EXPECT_EQ(r1.compKind, kCompResistor);
-    ASSERT_EQ(r1.pinPoints.size(), 2u);
-    EXPECT_EQ(r1.pinPoints[0].x, 96);
-    EXPECT_EQ(r1.pinPoints[0].y, 104);
-    EXPECT_EQ(r1.pinPoints[1].x, 96);
-    EXPECT_EQ(r1.pinPoints[1].y, 104 + 6 * 8);
+    ASSERT_EQ(r1.PinPoints().size(), 2u);
+    EXPECT_EQ(r1.PinPoints()[0].x, 96);
+    EXPECT_EQ(r1.PinPoints()[0].y, 104);
+    EXPECT_EQ(r1.PinPoints()[1].x, 96);
+    EXPECT_EQ(r1.PinPoints()[1].y, 104 + 6 * 8);
     // The resistor's default attributes come first, in its kind's order; the file's own follow.
     std::vector<std::string> names;
     for (const CCirAttrValue& attr : r1.attributes)
@@ -161,13 +161,13 @@ TEST_F(CircuitFile, TheReaderBuildsTheCircuitTheFileDescribes)
     EXPECT_EQ(c1.compKind, kCompCapacitor);
     EXPECT_EQ(c1.disabled, 1);
     EXPECT_EQ(c1.page, 1);
-    ASSERT_EQ(c1.pinPoints.size(), 2u);
-    EXPECT_EQ(c1.pinPoints[1].x, 200 + 48);
+    ASSERT_EQ(c1.PinPoints().size(), 2u);
+    EXPECT_EQ(c1.PinPoints()[1].x, 200 + 48);
 
     // Wires keep their end points; the second is disabled.
     EXPECT_EQ(objects[2]->kind, kObjWire);
-    ASSERT_EQ(objects[2]->pinPoints.size(), 2u);
-    EXPECT_EQ(objects[2]->pinPoints[1].x, 200);
+    ASSERT_EQ(objects[2]->PinPoints().size(), 2u);
+    EXPECT_EQ(objects[2]->PinPoints()[1].x, 200);
     EXPECT_EQ(objects[3]->disabled, 1);
     EXPECT_EQ(objects[3]->page, 1);
 
@@ -176,8 +176,8 @@ TEST_F(CircuitFile, TheReaderBuildsTheCircuitTheFileDescribes)
     EXPECT_EQ(objects[4]->graphicKind, 1);
     EXPECT_EQ(objects[4]->GetAttrValue(CirAttr("TEXT")), "Note");
     EXPECT_EQ(objects[5]->graphicKind, 13);
-    ASSERT_NE(objects[5]->fileData, nullptr);
-    EXPECT_EQ(objects[5]->fileData->orientation, 2);
+    ASSERT_NE(objects[5]->FileData(), nullptr);
+    EXPECT_EQ(objects[5]->FileData()->orientation, 2);
 
     // Texts: a node name on the grid, a two-line statement off the grid (no node name), a flag.
     const std::vector<CCirText*> texts = Texts(run);
@@ -364,12 +364,12 @@ TEST_F(CircuitFile, GridUnitsOfOlderFilesAndUnknownSections)
     CThread& run = *doc.GetThread();
     const std::vector<CCirRecord*> objects = Objects(run);
     ASSERT_EQ(objects.size(), 2u);
-    ASSERT_EQ(objects[0]->pinPoints.size(), 2u);
-    EXPECT_EQ(objects[0]->pinPoints[0].x, 80);
-    EXPECT_EQ(objects[0]->pinPoints[0].y, 96);
-    EXPECT_EQ(objects[0]->pinPoints[1].x, 80 - 48);   // two quarter turns: pointing left
-    EXPECT_EQ(objects[1]->pinPoints[0].x, 32);
-    EXPECT_EQ(objects[1]->pinPoints[1].y, 96);
+    ASSERT_EQ(objects[0]->PinPoints().size(), 2u);
+    EXPECT_EQ(objects[0]->PinPoints()[0].x, 80);
+    EXPECT_EQ(objects[0]->PinPoints()[0].y, 96);
+    EXPECT_EQ(objects[0]->PinPoints()[1].x, 80 - 48);   // two quarter turns: pointing left
+    EXPECT_EQ(objects[1]->PinPoints()[0].x, 32);
+    EXPECT_EQ(objects[1]->PinPoints()[1].y, 96);
     ASSERT_EQ(Texts(run).size(), 1u);
     EXPECT_EQ(Texts(run)[0]->x, 32);
     EXPECT_TRUE(Texts(run)[0]->flags & kTextNamesNode);
@@ -449,9 +449,9 @@ TEST_F(CircuitFile, PositionsAndIndexesOutOfRangeAreRepaired)
     ASSERT_EQ(ReadCircuitFile(doc, path, 0), kStatusOk) << Messages();
     CThread& run = *doc.GetThread();
     const CCirRecord& comp = *Objects(run)[0];
-    EXPECT_EQ(comp.fileData->x, 10);
-    EXPECT_EQ(comp.fileData->y, 10);
-    EXPECT_EQ(comp.fileData->orientation, 0);
+    EXPECT_EQ(comp.FileData()->x, 10);
+    EXPECT_EQ(comp.FileData()->y, 10);
+    EXPECT_EQ(comp.FileData()->orientation, 0);
     const std::vector<CCirText*> texts = Texts(run);
     EXPECT_EQ(texts[0]->x, 80);
     EXPECT_EQ(texts[0]->y, 80);
@@ -876,11 +876,11 @@ TEST_F(CircuitFile, OrientationsPlaceThePins)
         CCTDoc doc(kDocSchematic);
         ASSERT_EQ(ReadCircuitFile(doc, path, 0), kStatusOk) << Messages();
         const CCirRecord& r = *Objects(*doc.GetThread())[0];
-        ASSERT_EQ(r.pinPoints.size(), 2u);
-        EXPECT_EQ(r.pinPoints[0].x, 400);
-        EXPECT_EQ(r.pinPoints[0].y, 400);
-        EXPECT_EQ(r.pinPoints[1].x - 400, c.dx * 8);
-        EXPECT_EQ(r.pinPoints[1].y - 400, c.dy * 8);
+        ASSERT_EQ(r.PinPoints().size(), 2u);
+        EXPECT_EQ(r.PinPoints()[0].x, 400);
+        EXPECT_EQ(r.PinPoints()[0].y, 400);
+        EXPECT_EQ(r.PinPoints()[1].x - 400, c.dx * 8);
+        EXPECT_EQ(r.PinPoints()[1].y - 400, c.dy * 8);
     }
 }
 
@@ -923,13 +923,13 @@ TEST_F(CircuitFile, PartNamesAndOrientationsSurviveASave)
             const CCirRecord& r = *second[static_cast<size_t>(rot)];
             const std::string name = rot == 3 ? "RNEW" : "RL" + std::to_string(rot);
             EXPECT_EQ(r.GetAttrValue(CirAttr(kAttrPart)), name);
-            ASSERT_NE(r.fileData, nullptr);
-            EXPECT_EQ(r.fileData->orientation, rot);
-            ASSERT_EQ(r.pinPoints.size(), 2u);
-            EXPECT_EQ(r.pinPoints[0].x, 80 + 80 * rot);
-            EXPECT_EQ(r.pinPoints[0].y, 400);
-            EXPECT_EQ(r.pinPoints[1].x, first[static_cast<size_t>(rot)]->pinPoints[1].x);
-            EXPECT_EQ(r.pinPoints[1].y, first[static_cast<size_t>(rot)]->pinPoints[1].y);
+            ASSERT_NE(r.FileData(), nullptr);
+            EXPECT_EQ(r.FileData()->orientation, rot);
+            ASSERT_EQ(r.PinPoints().size(), 2u);
+            EXPECT_EQ(r.PinPoints()[0].x, 80 + 80 * rot);
+            EXPECT_EQ(r.PinPoints()[0].y, 400);
+            EXPECT_EQ(r.PinPoints()[1].x, first[static_cast<size_t>(rot)]->PinPoints()[1].x);
+            EXPECT_EQ(r.PinPoints()[1].y, first[static_cast<size_t>(rot)]->PinPoints()[1].y);
             if (rot > 0) {
                 EXPECT_NE(written.find("Rot=" + std::to_string(rot) + "\r\n"), std::string::npos);
             }
@@ -985,11 +985,11 @@ TEST_F(CircuitFile, ABusPlacesItsLinesAndIsWrittenBack)
         EXPECT_EQ(bus.GetAttrValue(CirAttr(kAttrPart)), "Bus1");
         EXPECT_EQ(bus.BusData().anchor.x, 160 + 8 * c.endX);
         EXPECT_EQ(bus.BusData().anchor.y, 80 + 8 * c.endY);
-        ASSERT_EQ(bus.pinPoints.size(), c.pins.size());
+        ASSERT_EQ(bus.PinPoints().size(), c.pins.size());
         ASSERT_EQ(bus.BusData().members.size(), c.pins.size());
         for (size_t i = 0; i < c.pins.size(); ++i) {
-            EXPECT_EQ(bus.pinPoints[i].x, 160 + 8 * c.pins[i].first) << i;
-            EXPECT_EQ(bus.pinPoints[i].y, 80 + 8 * c.pins[i].second) << i;
+            EXPECT_EQ(bus.PinPoints()[i].x, 160 + 8 * c.pins[i].first) << i;
+            EXPECT_EQ(bus.PinPoints()[i].y, 80 + 8 * c.pins[i].second) << i;
         }
         ASSERT_EQ(WriteCircuitFile(doc, dir / "out.cir"), kStatusOk) << Messages();
         EXPECT_EQ(ReadBytes(dir / "out.cir"), text);
@@ -1017,14 +1017,14 @@ TEST_F(CircuitFile, BusValuesOutOfRangeAreMended)
     const CCirRecord& bus = *Objects(*doc.GetThread())[0];
     EXPECT_EQ(bus.section, 0);
     EXPECT_EQ(bus.page, 0);
-    ASSERT_TRUE(bus.fileData);
-    EXPECT_EQ(bus.fileData->orientation, 0);
-    EXPECT_EQ(bus.fileData->bus.spacing, 1);
-    EXPECT_EQ(bus.fileData->bus.placement, kBusNodeBottom);
-    EXPECT_EQ(bus.fileData->bus.alignment, kWireNodeStraight);
+    ASSERT_TRUE(bus.FileData());
+    EXPECT_EQ(bus.FileData()->orientation, 0);
+    EXPECT_EQ(bus.FileData()->bus.spacing, 1);
+    EXPECT_EQ(bus.FileData()->bus.placement, kBusNodeBottom);
+    EXPECT_EQ(bus.FileData()->bus.alignment, kWireNodeStraight);
     // The label, not PinCnt, gives the lines; "Bottom" puts the end one spacing below the last pin.
-    ASSERT_EQ(bus.pinPoints.size(), 2u);
-    EXPECT_EQ(bus.pinPoints[1].y, 80 + 8);
+    ASSERT_EQ(bus.PinPoints().size(), 2u);
+    EXPECT_EQ(bus.PinPoints()[1].y, 80 + 8);
     EXPECT_EQ(bus.BusData().anchor.x, 160 + 16);
     EXPECT_EQ(bus.BusData().anchor.y, 80 + 16);
     ASSERT_EQ(env.presenter.boxes.size(), 1u) << Messages();
@@ -1077,16 +1077,16 @@ TEST_F(CircuitFile, AutomaticMacroBodiesAndPictures)
     const std::vector<CCirRecord*> objects = Objects(*doc.GetThread());
     ASSERT_EQ(objects.size(), 8u);
     const CCirRecord& x1 = *objects[0];
-    ASSERT_NE(x1.fileData, nullptr);
-    ASSERT_TRUE(x1.fileData->hasAutoMacro);
+    ASSERT_NE(x1.FileData(), nullptr);
+    ASSERT_TRUE(x1.FileData()->hasAutoMacro);
     // Rot=1 turns (x, y) into (-y, x): IN (-2,0) to (0,-2), OUT (8,2) to (-2,8); the definition's
     // OUT (-2,2) would give (-2,-2).
-    ASSERT_EQ(x1.pinPoints.size(), 2u);
-    EXPECT_EQ(x1.pinPoints[0].x, 400);
-    EXPECT_EQ(x1.pinPoints[0].y, 200 - 16);
-    EXPECT_EQ(x1.pinPoints[1].x, 400 - 16);
-    EXPECT_EQ(x1.pinPoints[1].y, 200 + 64);
-    const CAutoMacroPins& body = x1.fileData->autoMacro;
+    ASSERT_EQ(x1.PinPoints().size(), 2u);
+    EXPECT_EQ(x1.PinPoints()[0].x, 400);
+    EXPECT_EQ(x1.PinPoints()[0].y, 200 - 16);
+    EXPECT_EQ(x1.PinPoints()[1].x, 400 - 16);
+    EXPECT_EQ(x1.PinPoints()[1].y, 200 + 64);
+    const CAutoMacroPins& body = x1.FileData()->autoMacro;
     EXPECT_EQ(body.rect[2], 48);
     ASSERT_EQ(body.pins.size(), 2u);
     EXPECT_EQ(body.pins[1].name, "OUT");
@@ -1094,10 +1094,10 @@ TEST_F(CircuitFile, AutomaticMacroBodiesAndPictures)
     EXPECT_EQ(x1.GetAttrValue(CirAttr(kAttrShapeGroup)), "Euro");
 
     EXPECT_EQ(objects[2]->graphicKind, kGraphicPicture);
-    EXPECT_EQ(objects[2]->fileData->pictureName, "C:\\Pictures\\red dots.bmp");
+    EXPECT_EQ(objects[2]->FileData()->pictureName, "C:\\Pictures\\red dots.bmp");
     EXPECT_EQ(objects[3]->page, 1);
-    EXPECT_EQ(objects[3]->fileData->orientation, 4);
-    EXPECT_EQ(objects[4]->fileData->pictureName, "");   // made from a window
+    EXPECT_EQ(objects[3]->FileData()->orientation, 4);
+    EXPECT_EQ(objects[4]->FileData()->pictureName, "");   // made from a window
     EXPECT_EQ(objects[6]->graphicKind, 19);
     EXPECT_EQ(objects[6]->GetAttrValue(CirAttr("#TITLE")), "Divider");
 
@@ -1143,9 +1143,9 @@ TEST_F(CircuitFile, AutomaticMacroBodiesOfEveryForm)
         const CCirRecord& comp = *Objects(*doc.GetThread())[0];
         if (comp.compKind != kCompResistor) {
             // The pins where the body puts them: IN from the definition, OUT from the file.
-            ASSERT_EQ(comp.pinPoints.size(), 2u);
-            EXPECT_EQ(comp.pinPoints[0].x, 400 - 16);
-            EXPECT_EQ(comp.pinPoints[1].x, 400 + (c.version[1] == '0' ? 72 : -16));
+            ASSERT_EQ(comp.PinPoints().size(), 2u);
+            EXPECT_EQ(comp.PinPoints()[0].x, 400 - 16);
+            EXPECT_EQ(comp.PinPoints()[1].x, 400 + (c.version[1] == '0' ? 72 : -16));
         }
         ASSERT_EQ(WriteCircuitFile(doc, dir / "auto_out.cir"), kStatusOk) << Messages();
         const std::string written = ReadBytes(dir / "auto_out.cir");

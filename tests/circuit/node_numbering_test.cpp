@@ -31,14 +31,14 @@ protected:
         part->page = page;
         part->SetAttrValue(CirAttr(kAttrPart), name);
         for (CPixelPoint& cell : cells)
-            part->pinPoints.push_back({cell.x * kG, cell.y * kG});
+            part->EditPinPoints().push_back({cell.x * kG, cell.y * kG});
         return part;
     }
     CCirRecord* Wire(CPixelPoint from, CPixelPoint to, int page = 0)
     {
         CCirRecord* wire = run.CreateObjectOfSize(kObjWire);
         wire->page = page;
-        wire->pinPoints = {{from.x * kG, from.y * kG}, {to.x * kG, to.y * kG}};
+        wire->EditPinPoints() = {{from.x * kG, from.y * kG}, {to.x * kG, to.y * kG}};
         return wire;
     }
     // A node-name text at the cell, a few pixels off as texts are placed.
@@ -68,10 +68,10 @@ TEST_F(NodeNumbering, NumbersFollowTheObjectOrderAndOnlyCommonCellsConnect)
     Wire({7, -3}, {7, 3});       // crosses the first wire without a common end
     CCirRecord* lone = Wire({20, 20}, {24, 20});
     ASSERT_EQ(Number(), kStatusOk);
-    EXPECT_EQ(r1->nodeArray, (std::vector<int32_t>{1, 2}));
-    EXPECT_EQ(r2->nodeArray, (std::vector<int32_t>{2, 3}));
-    EXPECT_EQ(r3->nodeArray, (std::vector<int32_t>{4, 5}));
-    EXPECT_EQ(lone->nodeArray, (std::vector<int32_t>{-1}));   // a wire no pin reaches
+    EXPECT_EQ(r1->NodeArray(), (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(r2->NodeArray(), (std::vector<int32_t>{2, 3}));
+    EXPECT_EQ(r3->NodeArray(), (std::vector<int32_t>{4, 5}));
+    EXPECT_EQ(lone->NodeArray(), (std::vector<int32_t>{-1}));   // a wire no pin reaches
     EXPECT_EQ(section.pinDefinedNodes, 5);
 
     // One record per net, defined by the first pin that met it.
@@ -94,9 +94,9 @@ TEST_F(NodeNumbering, GroundWinsOverANetItIsJoinedTo)
     CCirRecord* jumper = Part(kCompKindJumper, {{0, 0}, {0, 10}});
     Part(kCompKindGround, {{0, 10}}, "", 0);
     ASSERT_EQ(Number(), kStatusOk);
-    EXPECT_EQ(r1->nodeArray, (std::vector<int32_t>{0, 1}));   // the jumper takes pin 1 to ground
-    EXPECT_EQ(r2->nodeArray, (std::vector<int32_t>{1, 0}));
-    EXPECT_EQ(jumper->nodeArray, (std::vector<int32_t>{0, 0}));
+    EXPECT_EQ(r1->NodeArray(), (std::vector<int32_t>{0, 1}));   // the jumper takes pin 1 to ground
+    EXPECT_EQ(r2->NodeArray(), (std::vector<int32_t>{1, 0}));
+    EXPECT_EQ(jumper->NodeArray(), (std::vector<int32_t>{0, 0}));
     EXPECT_EQ(section.pinDefinedNodes, 1);
 }
 
@@ -116,17 +116,17 @@ TEST_F(NodeNumbering, TiesAndNodeNamesJoinNetsByName)
     // A tie and a node name of the same name are not joined.
     Name("GND", {20, 0});
     ASSERT_EQ(Number(), kStatusOk);
-    EXPECT_EQ(a->nodeArray[1], b->nodeArray[1]);
-    EXPECT_EQ(c->nodeArray[1], d->nodeArray[1]);
-    EXPECT_NE(a->nodeArray[0], b->nodeArray[0]);
-    EXPECT_NE(c->nodeArray[0], a->nodeArray[1]);
+    EXPECT_EQ(a->NodeArray()[1], b->NodeArray()[1]);
+    EXPECT_EQ(c->NodeArray()[1], d->NodeArray()[1]);
+    EXPECT_NE(a->NodeArray()[0], b->NodeArray()[0]);
+    EXPECT_NE(c->NodeArray()[0], a->NodeArray()[1]);
     EXPECT_TRUE(first->connected);
     EXPECT_TRUE(second->connected);
     EXPECT_FALSE(loose->connected);
-    EXPECT_EQ(first->nodeNumber, c->nodeArray[1]);
+    EXPECT_EQ(first->nodeNumber, c->NodeArray()[1]);
     EXPECT_EQ(loose->nodeNumber, -1);
-    EXPECT_TRUE(section.nodeRecords[static_cast<size_t>(c->nodeArray[1])].flags & kNodeNamedByText);
-    EXPECT_FALSE(section.nodeRecords[static_cast<size_t>(a->nodeArray[0])].flags & kNodeNamedByText);
+    EXPECT_TRUE(section.nodeRecords[static_cast<size_t>(c->NodeArray()[1])].flags & kNodeNamedByText);
+    EXPECT_FALSE(section.nodeRecords[static_cast<size_t>(a->NodeArray()[0])].flags & kNodeNamedByText);
 }
 
 TEST_F(NodeNumbering, InactiveObjectsAndSwitchedOffPagesTakeNoPart)
@@ -139,9 +139,9 @@ TEST_F(NodeNumbering, InactiveObjectsAndSwitchedOffPagesTakeNoPart)
     CCirRecord* inactiveWire = Wire({0, 0}, {4, 0});
     inactiveWire->disabled = 1;
     ASSERT_EQ(Number(), kStatusOk);
-    EXPECT_EQ(r1->nodeArray, (std::vector<int32_t>{1, 2}));
-    EXPECT_TRUE(off->nodeArray.empty());
-    EXPECT_EQ(inactiveWire->nodeArray, (std::vector<int32_t>{-1}));
+    EXPECT_EQ(r1->NodeArray(), (std::vector<int32_t>{1, 2}));
+    EXPECT_TRUE(off->NodeArray().empty());
+    EXPECT_EQ(inactiveWire->NodeArray(), (std::vector<int32_t>{-1}));
 }
 
 } // namespace

@@ -19,14 +19,14 @@ CCirRecord PartWith(const std::vector<CKeptKey>& kept)
     part.kind = kObjComponent;
     auto data = std::make_shared<CObjectFileData>();
     data->keptKeys = kept;
-    part.fileData = std::move(data);
+    part.EditFileData() = std::move(data);
     return part;
 }
 
 std::vector<std::string> Lines(const CCirRecord& part)
 {
     std::vector<std::string> lines;
-    for (const CKeptKey& kept : part.fileData->keptKeys)
+    for (const CKeptKey& kept : part.FileData()->keptKeys)
         lines.push_back(std::to_string(kept.after) + ":" + kept.line);
     return lines;
 }
@@ -103,7 +103,7 @@ TEST(PartDisplay, ASwitchTurnedOverIsWrittenWhereTheSectionWritesIt)
     };
     for (const Case& c : cases) {
         CCirRecord part = PartWith(c.kept);
-        const auto shared = part.fileData.Get();
+        const auto shared = part.FileData().Get();
         SetPartDisplay(part, c.display, c.on);
         EXPECT_EQ(Lines(part), c.lines) << static_cast<int>(c.display) << " " << c.on;
         EXPECT_EQ(PartDisplays(part, c.display), c.on);

@@ -55,14 +55,14 @@ protected:
         part->compDef = &Definition();
         part->page = page;
         for (const CPixelPoint& pin : pins)
-            part->pinPoints.push_back(pin);
+            part->EditPinPoints().push_back(pin);
         return part;
     }
     CCirRecord* Wire(int x1, int y1, int x2, int y2, int page = 0)
     {
         CCirRecord* wire = run.CreateObjectOfSize(kObjWire);
         wire->page = page;
-        wire->pinPoints = {{x1, y1}, {x2, y2}};
+        wire->EditPinPoints() = {{x1, y1}, {x2, y2}};
         return wire;
     }
     CCirRecord* Bus(CPixelPoint end, std::vector<CPixelPoint> pins)
@@ -70,8 +70,8 @@ protected:
         CCirRecord* bus = run.CreateObjectOfSize(kObjBus);
         bus->EditBusData().anchor = end;
         for (const CPixelPoint& pin : pins) {
-            bus->EditBusData().members.push_back("D" + std::to_string(bus->pinPoints.size()));
-            bus->pinPoints.push_back(pin);
+            bus->EditBusData().members.push_back("D" + std::to_string(bus->PinPoints().size()));
+            bus->EditPinPoints().push_back(pin);
         }
         return bus;
     }
@@ -93,8 +93,8 @@ protected:
         for (CLinkNode* node = run.Circuit().objectList.head; node; node = node->next) {
             const CCirRecord* object = ObjectOfNode(node);
             if (object->kind == kObjWire)
-                wires.push_back({object->pinPoints[0].x, object->pinPoints[0].y,
-                                 object->pinPoints[1].x, object->pinPoints[1].y});
+                wires.push_back({object->PinPoints()[0].x, object->PinPoints()[0].y,
+                                 object->PinPoints()[1].x, object->PinPoints()[1].y});
         }
         std::sort(wires.begin(), wires.end());
         return wires;
@@ -120,22 +120,22 @@ protected:
 TEST_F(Rewiring, APinInTheMiddleSplitsTheWireIntoTwoOfTheSameKind)
 {
     CCirRecord* wire = Wire(0, 0, 80, 0);
-    wire->nodeArray.assign(1, 7);
+    wire->EditNodeArray().assign(1, 7);
     wire->disabled = 1;
     auto data = std::make_shared<CObjectFileData>();
     data->keptKeys.push_back({3, "Width=2"});
     data->keptKeys.push_back({4, "Color=#FF0000"});
-    wire->fileData = data;
+    wire->EditFileData() = data;
     Part({{40, 0}, {40, 48}});
     ASSERT_EQ(Rewire(), kStatusOk);
     EXPECT_EQ(Wires(), (std::vector<Ends>{{0, 0, 40, 0}, {40, 0, 80, 0}}));
     for (const CCirRecord* piece : WireRecords()) {
-        EXPECT_EQ(piece->nodeArray, (std::vector<int32_t>{7}));
+        EXPECT_EQ(piece->NodeArray(), (std::vector<int32_t>{7}));
         EXPECT_EQ(piece->disabled, 1);
         EXPECT_EQ(piece->page, 0);
-        ASSERT_TRUE(piece->fileData);
-        EXPECT_EQ(piece->fileData->keptKeys.size(), 2u); // width and colour as the file gave them
-        EXPECT_EQ(piece->fileData->keptKeys[1].line, "Color=#FF0000");
+        ASSERT_TRUE(piece->FileData());
+        EXPECT_EQ(piece->FileData()->keptKeys.size(), 2u); // width and colour as the file gave them
+        EXPECT_EQ(piece->FileData()->keptKeys[1].line, "Color=#FF0000");
     }
 }
 
@@ -315,11 +315,11 @@ TEST_F(Rewiring, AfterRewiringAPinOnAWireMiddleIsOnItsNet)
     CCirRecord* r2 = Part({{80, 0}, {80, 48}});
     CCirRecord* r3 = Part({{128, 0}, {128, 48}});
     ASSERT_EQ(Number(), kStatusOk);
-    EXPECT_NE(r2->nodeArray[0], r1->nodeArray[1]); // numbering alone connects wire ends only
+    EXPECT_NE(r2->NodeArray()[0], r1->NodeArray()[1]); // numbering alone connects wire ends only
     ASSERT_EQ(Rewire(), kStatusOk);
     ASSERT_EQ(Number(), kStatusOk);
-    EXPECT_EQ(r2->nodeArray[0], r1->nodeArray[1]);
-    EXPECT_EQ(r3->nodeArray[0], r1->nodeArray[1]);
+    EXPECT_EQ(r2->NodeArray()[0], r1->NodeArray()[1]);
+    EXPECT_EQ(r3->NodeArray()[0], r1->NodeArray()[1]);
 }
 
 TEST_F(Rewiring, AWalkingRequestIsRunOnceAndCleared)
@@ -436,19 +436,19 @@ TEST(RewiringShortOfMemory, ASplitThatCannotMakeItsPieceStopsWithTheMessage)
     run.Circuit().sections.resize(1);
     run.Circuit().sections[0].pages.resize(1);
     CCirRecord* wire = run.CreateObjectOfSize(kObjWire);
-    wire->pinPoints = {{0, 0}, {80, 0}};
+    wire->EditPinPoints() = {{0, 0}, {80, 0}};
     CCirRecord* part = run.CreateObjectOfSize(kObjComponent);
     part->compKind = kResistor;
     part->compDef = &Definition();
-    part->pinPoints = {{40, 0}, {40, 48}};
+    part->EditPinPoints() = {{40, 0}, {40, 48}};
     run.failing = true;
     EXPECT_EQ(Rewire(run, nullptr, false), kStatusAlreadyReported);
     ASSERT_EQ(env.presenter.boxes.size(), 1u);
     EXPECT_NE(env.presenter.boxes[0].text.find("Insufficient memory."), std::string::npos)
         << env.presenter.boxes[0].text;
     // The wire is as it was: nothing was cut without its piece.
-    EXPECT_EQ(wire->pinPoints[0].x, 0);
-    EXPECT_EQ(wire->pinPoints[1].x, 80);
+    EXPECT_EQ(wire->PinPoints()[0].x, 0);
+    EXPECT_EQ(wire->PinPoints()[1].x, 80);
 }
 
 } // namespace

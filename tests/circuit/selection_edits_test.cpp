@@ -118,7 +118,7 @@ public:
     {
         std::vector<std::string> wires;
         for (const CCirRecord* wire : Objects(kObjWire)) {
-            CPixelPoint a = wire->pinPoints[0], b = wire->pinPoints[1];
+            CPixelPoint a = wire->PinPoints()[0], b = wire->PinPoints()[1];
             if (std::make_pair(b.x, b.y) < std::make_pair(a.x, a.y))
                 std::swap(a, b);
             wires.push_back(std::to_string(a.x) + "," + std::to_string(a.y) + "-" + std::to_string(b.x) + "," +
@@ -155,8 +155,8 @@ TEST_F(SelectionEdits, APinThatTouchesAnotherPinLeavesItThroughAVerticalAndAHori
     CPageItems r2;
     r2.objects = {Objects(kObjComponent)[1]};
     Drag(r2, 2, 2);
-    EXPECT_EQ(Objects(kObjComponent)[1]->pinPoints[0].x, 160);
-    EXPECT_EQ(Objects(kObjComponent)[1]->pinPoints[0].y, 120);
+    EXPECT_EQ(Objects(kObjComponent)[1]->PinPoints()[0].x, 160);
+    EXPECT_EQ(Objects(kObjComponent)[1]->PinPoints()[0].y, 120);
     EXPECT_EQ(Wires(), (std::vector<std::string>{"144,104-144,120", "144,120-160,120", "200,200-280,200",
                                                  "280,200-280,280", "448,104-496,104"}));
 }
@@ -189,8 +189,8 @@ TEST_F(SelectionEdits, ADragCopyNamesItsCopiesAnewAndLeavesTheOriginals)
     for (const CCirRecord* component : components)
         names.push_back(component->FindAttr(CirAttr(kAttrPart))->value);
     EXPECT_EQ(names, (std::vector<std::string>{"R1", "R2", "R3", "R4", "R5", "R6"}));
-    EXPECT_EQ(components[4]->pinPoints[0].y, 184);
-    EXPECT_EQ(components[2]->pinPoints[0].y, 104);
+    EXPECT_EQ(components[4]->PinPoints()[0].y, 184);
+    EXPECT_EQ(components[2]->PinPoints()[0].y, 104);
     EXPECT_STREQ(doc.UndoRecord()->Name(), "Drag Copy");
     ASSERT_EQ(doc.UndoStep(), 1);
     EXPECT_EQ(Objects(kObjComponent).size(), 4u);
@@ -219,7 +219,7 @@ TEST_F(SelectionEdits, ADragThatEndsWhereItBeganLeavesNoTrace)
     ASSERT_EQ(drag.Begin(doc, 0, 0, r2, false, true), 0);
     drag.Follow(-1000, 40000);
     EXPECT_EQ(drag.OffsetX(), -17);
-    EXPECT_LE(Objects(kObjComponent)[1]->pinPoints[1].y, kDragCoordinateLimit);
+    EXPECT_LE(Objects(kObjComponent)[1]->PinPoints()[1].y, kDragCoordinateLimit);
     EXPECT_GT(drag.OffsetY(), 30000);
     ASSERT_EQ(drag.End(), 0);
 }
@@ -575,8 +575,8 @@ std::vector<std::string> Parts(const std::vector<CCirRecord*>& parts)
 {
     std::vector<std::string> places;
     for (const CCirRecord* part : parts)
-        places.push_back(std::to_string(part->fileData->x) + "," + std::to_string(part->fileData->y) +
-                         (part->fileData->orientation ? "/" + std::to_string(part->fileData->orientation) : ""));
+        places.push_back(std::to_string(part->FileData()->x) + "," + std::to_string(part->FileData()->y) +
+                         (part->FileData()->orientation ? "/" + std::to_string(part->FileData()->orientation) : ""));
     return places;
 }
 
@@ -819,10 +819,10 @@ TEST_F(SelectionEdits, RotateTurnsTheItemsAgainstTheClockInTheBoxsGridRectangle)
     const CPageItems now = items();
     // The wires of the L from (200, 200) over (280, 200) down to (280, 280).
     EXPECT_EQ(Wires(), (std::vector<std::string>{"216,184-216,264", "216,184-296,184", "448,104-496,104"}));
-    EXPECT_EQ(now.objects[0]->fileData->orientation, 3);
+    EXPECT_EQ(now.objects[0]->FileData()->orientation, 3);
     // R1's pins, laid out again from its definition at orientation 3, lie where the turn took them:
     // (96, 104) to (120, 368) and (144, 104) to (120, 320).
-    const auto& pins = now.objects[0]->pinPoints;
+    const auto& pins = now.objects[0]->PinPoints();
     ASSERT_EQ(pins.size(), 2u);
     EXPECT_EQ(std::make_tuple(pins[0].x, pins[0].y, pins[1].x, pins[1].y), std::make_tuple(120, 368, 120, 320));
     EXPECT_EQ(std::make_pair(now.texts[0]->x, now.texts[0]->y), std::make_pair(264, 264));
@@ -871,7 +871,7 @@ TEST_F(SelectionEdits, FlipMirrorsAboutTheMiddleOfTheBoxsGridRectangle)
     EXPECT_EQ(std::string(doc.UndoRecord()->Name()), "Flip");
     EXPECT_EQ(std::make_tuple(turned.left, turned.top, turned.right, turned.bottom), std::make_tuple(80, 80, 160, 120));
     const CCirRecord& r1 = *Objects(kObjComponent)[0];
-    EXPECT_EQ(std::make_pair(r1.fileData->x, r1.fileData->orientation), std::make_pair(144, 6));
+    EXPECT_EQ(std::make_pair(r1.FileData()->x, r1.FileData()->orientation), std::make_pair(144, 6));
     EXPECT_EQ(std::make_pair(r1.attributes[0].Place().offsetX, r1.attributes[0].Place().offsetY),
               std::make_pair(-36, -12));
     EXPECT_EQ(text("NOTE")->x, 140);
@@ -911,7 +911,7 @@ TEST_F(SelectionEdits, ATurnThatLeavesAnItemBeforeThePageMovesThePageBack)
     CCirText* now = ItemsOfPage(doc, 0, 0).texts[0];
     EXPECT_EQ(std::make_pair(now->x, now->y), std::make_pair(24, 16));
     EXPECT_EQ(std::make_tuple(turned.left, turned.top, turned.right, turned.bottom), std::make_tuple(16, 16, 64, 96));
-    EXPECT_EQ(Objects(kObjComponent)[0]->fileData->y, 136);
+    EXPECT_EQ(Objects(kObjComponent)[0]->FileData()->y, 136);
     const CItemsExtent extent = ExtentOfItems(ItemsOfPage(doc, 0, 0));
     EXPECT_GE(extent.left, 0);
     EXPECT_GE(extent.top, 0);

@@ -61,12 +61,12 @@ TEST(ShippedParts, EveryDefinitionOfTheShippedLibraryOpensOnASchematic)
         SCOPED_TRACE(placed[i]->name);
         EXPECT_EQ(comp.compDef, placed[i]);
         EXPECT_EQ(comp.compKind, placed[i]->compKind);
-        ASSERT_EQ(comp.pinPoints.size(), placed[i]->pins.size());
+        ASSERT_EQ(comp.PinPoints().size(), placed[i]->pins.size());
         // A quarter turn: a pin dx, dy from the position lies at -dy, dx.
         const auto [px, py] = position(i);
-        for (size_t p = 0; p < comp.pinPoints.size(); ++p) {
-            EXPECT_EQ(comp.pinPoints[p].x - px, -placed[i]->pins[p].y * 8) << p;
-            EXPECT_EQ(comp.pinPoints[p].y - py, placed[i]->pins[p].x * 8) << p;
+        for (size_t p = 0; p < comp.PinPoints().size(); ++p) {
+            EXPECT_EQ(comp.PinPoints()[p].x - px, -placed[i]->pins[p].y * 8) << p;
+            EXPECT_EQ(comp.PinPoints()[p].y - py, placed[i]->pins[p].x * 8) << p;
         }
     }
     EXPECT_EQ(i, placed.size());

@@ -99,7 +99,7 @@ TEST(CircuitCopy, ACopyTakesTheBusDataRunDisplayAndFileData)
     bus->EditRunDisplay().shownValues = shown;
     auto file = std::make_shared<CObjectFileData>();
     file->definitionName = "BUS";
-    bus->fileData = file;
+    bus->EditFileData() = file;
 
     const CCircuit copy(circuit);
     CCirRecord* copied = ObjectOfNode(copy.objectList.head);
@@ -108,32 +108,32 @@ TEST(CircuitCopy, ACopyTakesTheBusDataRunDisplayAndFileData)
     EXPECT_EQ(copied->BusData().number, 3);
     EXPECT_EQ(copied->BusData().members, (std::vector<std::string>{"D0", "D1"}));
     EXPECT_EQ(copied->RunDisplay().shownValues, shown);
-    EXPECT_EQ(copied->fileData.get(), file.get());
-    EXPECT_EQ(copied->fileData->definitionName, "BUS");
+    EXPECT_EQ(copied->FileData().get(), file.get());
+    EXPECT_EQ(copied->FileData()->definitionName, "BUS");
 
     copied->EditBusData().members.push_back("D2");
     copied->EditRunDisplay().shownValues = nullptr;
-    copied->fileData = nullptr;
+    copied->EditFileData() = nullptr;
     EXPECT_EQ(bus->BusData().members.size(), 2u);
     EXPECT_EQ(bus->RunDisplay().shownValues, shown);
-    EXPECT_EQ(bus->fileData.get(), file.get());
+    EXPECT_EQ(bus->FileData().get(), file.get());
 
     for (const CCirRecord* record : {plain, copiedPlain}) {
         EXPECT_EQ(record->BusData().number, 0);
         EXPECT_TRUE(record->BusData().members.empty());
         EXPECT_EQ(record->RunDisplay().shownValues, nullptr);
-        EXPECT_FALSE(record->fileData);
+        EXPECT_FALSE(record->FileData());
     }
 
     CCirRecord target;
     target.CopyFrom(*bus);
     EXPECT_EQ(target.BusData().number, 3);
     EXPECT_EQ(target.RunDisplay().shownValues, shown);
-    EXPECT_EQ(target.fileData.get(), file.get());
+    EXPECT_EQ(target.FileData().get(), file.get());
     target.CopyFrom(*plain);
     EXPECT_EQ(target.BusData().number, 0);
     EXPECT_EQ(target.RunDisplay().shownValues, nullptr);
-    EXPECT_FALSE(target.fileData);
+    EXPECT_FALSE(target.FileData());
 }
 
 TEST(CircuitCopy, AssigningReplacesTheRecordsAndSections)

@@ -69,7 +69,7 @@ protected:
     int Compile(const char* statement)
     {
         CSourceOrigin origin;
-        origin.Set(2, 1, nullptr, 1, 0, -1);
+        origin.Set(2, 1, 1, 0, -1);
         EXPECT_EQ(AddInitialConditionText(run, statement, origin), kStatusOk);
         return CompileInitialConditions(run);
     }

@@ -415,7 +415,7 @@ TEST_F(ExprResolveTest, RunCompilesSubstituteAndKeepErrorsAsText)
     run.currentSection = 0;
     CDefineTable* table = run.GetDefineTable(0);
     CSourceOrigin origin;
-    origin.Set(2, 1, nullptr, 1, 0, -1);
+    origin.Set(2, 1, 1, 0, -1);
     ASSERT_EQ(table->AddStatement(".DEFINE FOUR 3+1", origin, kDefineKindDefine), kStatusOk);
     ASSERT_EQ(table->AddStatement(".DEFINE PROBE V(OUT)", origin, kDefineKindDefine), kStatusOk);
     ASSERT_EQ(table->AddStatement(".DEFINE MISSING (ZZ)", origin, kDefineKindDefine), kStatusOk);

@@ -101,7 +101,7 @@ std::vector<const CCirRecord*> BusesOf(const CCTDoc& document)
 std::vector<QPoint> GridPins(const CCirRecord& object)
 {
     std::vector<QPoint> pins;
-    for (const CPixelPoint& pin : object.pinPoints)
+    for (const CPixelPoint& pin : object.PinPoints())
         pins.push_back({pin.x / 8, pin.y / 8});
     return pins;
 }
@@ -299,8 +299,8 @@ TEST_F(BusDrawingTest, TheNetUnderTheMouseIsHighlightedWhileWiring)
     for (const void* item : view.Highlighted()) {
         const auto* wire = static_cast<const CCirRecord*>(item);
         ASSERT_EQ(wire->kind, kObjWire);
-        auto a = std::make_pair(wire->pinPoints[0].x / 8, wire->pinPoints[0].y / 8);
-        auto b = std::make_pair(wire->pinPoints[1].x / 8, wire->pinPoints[1].y / 8);
+        auto a = std::make_pair(wire->PinPoints()[0].x / 8, wire->PinPoints()[0].y / 8);
+        auto b = std::make_pair(wire->PinPoints()[1].x / 8, wire->PinPoints()[1].y / 8);
         if (b < a)
             std::swap(a, b);
         wires.push_back(std::to_string(a.first) + "," + std::to_string(a.second) + "-" + std::to_string(b.first) +

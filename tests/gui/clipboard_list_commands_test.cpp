@@ -177,8 +177,8 @@ TEST_F(ClipboardListCommandsTest, FragmentCopiedAndPastedIntoAnotherCircuit)
     for (CLinkNode* node = sourceWindow->CircuitDocument().circuit.objectList.head; node; node = node->next) {
         CCirRecord* object = ObjectOfNode(node);
         if (object->kind == kObjComponent ||
-            (object->kind == kObjWire && object->pinPoints[0].x == 248 && object->pinPoints[1].x == 360 &&
-             object->pinPoints[1].y == 80))
+            (object->kind == kObjWire && object->PinPoints()[0].x == 248 && object->PinPoints()[1].x == 360 &&
+             object->PinPoints()[1].y == 80))
             chosen.objects.push_back(object);
     }
     ASSERT_EQ(chosen.objects.size(), 3u);
@@ -187,7 +187,7 @@ TEST_F(ClipboardListCommandsTest, FragmentCopiedAndPastedIntoAnotherCircuit)
     CPixelPoint resistorPin;
     for (const CCirRecord* object : chosen.objects)
         if (object->kind == kObjComponent && object->compDef && object->compDef->name == "Resistor")
-            resistorPin = object->pinPoints[0];
+            resistorPin = object->PinPoints()[0];
     {
         CModalAnswer<CClipboardNameDlg> name([](CClipboardNameDlg& dialog) {
             EXPECT_EQ(dialog.NameEdit()->text().toStdString(), "source_rc");
@@ -227,9 +227,9 @@ TEST_F(ClipboardListCommandsTest, FragmentCopiedAndPastedIntoAnotherCircuit)
     for (CLinkNode* node = doc.circuit.objectList.head; node; node = node->next) {
         const CCirRecord* object = ObjectOfNode(node);
         if (object->kind == kObjComponent && object->compDef && object->compDef->name == "Resistor") {
-            ASSERT_FALSE(object->pinPoints.empty());
-            EXPECT_EQ(object->pinPoints[0].x, resistorPin.x - extent.left / 8 * 8 + click.x());
-            EXPECT_EQ(object->pinPoints[0].y, resistorPin.y - extent.top / 8 * 8 + click.y());
+            ASSERT_FALSE(object->PinPoints().empty());
+            EXPECT_EQ(object->PinPoints()[0].x, resistorPin.x - extent.left / 8 * 8 + click.x());
+            EXPECT_EQ(object->PinPoints()[0].y, resistorPin.y - extent.top / 8 * 8 + click.y());
         }
     }
     EXPECT_TRUE(doc.changed);

@@ -132,7 +132,7 @@ protected:
     // A point of the page view on the part's body (its texts edit themselves in place).
     QPoint PointOn(const CCirRecord& part)
     {
-        const QPoint at = part.fileData ? QPoint(part.fileData->x, part.fileData->y) : QPoint();
+        const QPoint at = part.FileData() ? QPoint(part.FileData()->x, part.FileData()->y) : QPoint();
         for (int dy = -32; dy <= 48; dy += 2)
             for (int dx = -32; dx <= 48; dx += 2)
                 if (view_->ItemAt(at + QPoint(dx, dy)) == &part)

@@ -69,7 +69,7 @@ protected:
     // Whether the part's position lies inside what the view shows.
     bool InView(const CCirView& view, const CCirRecord& part) const
     {
-        const QPoint at = part.fileData ? QPoint(part.fileData->x, part.fileData->y) : QPoint();
+        const QPoint at = part.FileData() ? QPoint(part.FileData()->x, part.FileData()->y) : QPoint();
         const QRect shown(view.PaneToDoc(QPoint(0, 0)), view.PaneToDoc(QPoint(view.viewport()->width(), view.viewport()->height())));
         return shown.contains(at);
     }
@@ -288,11 +288,11 @@ TEST_F(JumpPlacesTest, WhileAnAnalysisIsOpenAnErrorLineInsideAMacroLeadsNowhere)
         place.kind = 1;
         place.sourceFile = SourceFileIndex(macro.c_str());
         place.name = "R2";
-        place.definition = drawn->fileData->definitionName;
+        place.definition = drawn->FileData()->definitionName;
         place.section = drawn->section;
         place.page = drawn->page;
-        place.x = drawn->fileData->x;
-        place.y = drawn->fileData->y;
+        place.x = drawn->FileData()->x;
+        place.y = drawn->FileData()->y;
     }
 
     // The macro's file open beside the circuit, nothing selected in it.

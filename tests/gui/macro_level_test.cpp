@@ -156,7 +156,7 @@ TEST_F(MacroLevelTest, AProtectedMacroLevelAsksOnceAndTheRightPasswordShowsIt)
     ASSERT_NE(level, nullptr);
     CCirRecord* r1 = PartNamed(*level->Document(), "R1");
     ASSERT_NE(r1, nullptr);
-    const QPoint on(r1->fileData ? r1->fileData->x + 4 : 0, r1->fileData ? r1->fileData->y + 4 : 0);
+    const QPoint on(r1->FileData() ? r1->FileData()->x + 4 : 0, r1->FileData() ? r1->FileData()->y + 4 : 0);
     QTest::mouseClick(level->viewport(), Qt::LeftButton, {}, on);
     EXPECT_TRUE(level->Selection().empty());
 

@@ -33,9 +33,9 @@ CCirRecord* AddObject(CCircuit& circuit, int kind, int graphicKind, CDocRect cor
     data->y2 = corners.bottom;
     for (const std::string& key : keys)
         data->keptKeys.push_back({-1, key});
-    object->fileData = data;
+    object->EditFileData() = data;
     if (kind == kObjWire)
-        object->pinPoints = {{corners.left, corners.top}, {corners.right, corners.bottom}};
+        object->EditPinPoints() = {{corners.left, corners.top}, {corners.right, corners.bottom}};
     return object;
 }
 
@@ -148,7 +148,7 @@ TEST_F(PageCircuit, BoundingRectanglesOfEachKind)
     CCirRecord* resistor = AddObject(circuit_, kObjComponent, 0, {200, 200, 200, 200});
     resistor->compDef = &definition;
     EXPECT_EQ(GetBoundRect(*resistor, measure_), (CDocRect{197, 191, 251, 209}));
-    std::const_pointer_cast<CObjectFileData>(resistor->fileData.Get())->orientation = 1;
+    std::const_pointer_cast<CObjectFileData>(resistor->FileData().Get())->orientation = 1;
     const std::vector<QPoint> pins = ComponentPinPoints(*resistor);
     ASSERT_EQ(pins.size(), 2u);
     EXPECT_EQ(pins[1], QPoint(200, 248));
@@ -529,7 +529,7 @@ TEST_F(PageCircuit, PinNamesAndPinMarkersWhenThePartsFileAsksForThem)
     EXPECT_EQ(blueish(image, {41, 82 - 14, 30, 12}), 0);
     EXPECT_EQ(marker(image, 40, 80), 0xFFFFFFu) << "inside the placeholder's hollow pin square";
     // "Style=ShowPinText" and "ShowPinMarkers=True".
-    auto data = std::const_pointer_cast<CObjectFileData>(plain->fileData.Get());
+    auto data = std::const_pointer_cast<CObjectFileData>(plain->FileData().Get());
     data->keptKeys = {{-1, "Style=ShowPinText"}, {-1, "ShowPinMarkers=True"}};
     image = Paint({200, 200}, 1.0);
     EXPECT_GT(blueish(image, {41, 80 - 14, 30, 14}), 5) << "IN above and right of its pin";

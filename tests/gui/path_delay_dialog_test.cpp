@@ -99,8 +99,8 @@ const CCirRecord* WireOf(const CCTDoc& doc, int x1, int y1, int x2, int y2)
 {
     for (CLinkNode* node = doc.circuit.objectList.head; node; node = node->next) {
         const CCirRecord* object = ObjectOfNode(node);
-        if (object && object->kind == kObjWire && object->pinPoints.size() >= 2 && object->pinPoints[0].x == x1 &&
-            object->pinPoints[0].y == y1 && object->pinPoints[1].x == x2 && object->pinPoints[1].y == y2)
+        if (object && object->kind == kObjWire && object->PinPoints().size() >= 2 && object->PinPoints()[0].x == x1 &&
+            object->PinPoints()[0].y == y1 && object->PinPoints()[1].x == x2 && object->PinPoints()[1].y == y2)
             return object;
     }
     return nullptr;
@@ -159,7 +159,7 @@ public:
     {
         const CCirRecord* part = PartOf(Doc(), name);
         ASSERT_NE(part, nullptr) << name;
-        const QPoint doc(part->pinPoints[0].x + 32, part->pinPoints[0].y + 8);
+        const QPoint doc(part->PinPoints()[0].x + 32, part->PinPoints()[0].y + 8);
         const QPoint pane = (doc - view_->Origin()) / view_->Zoom();
         QTest::mouseClick(view_->viewport(), Qt::LeftButton, {}, pane);
         QApplication::processEvents();
@@ -288,7 +288,7 @@ TEST_F(PathDelayDialogTest, ShowAllPathsListsWhatTheBatchLineLists)
     QTest::keyClick(view_, Qt::Key_Left);
     QApplication::processEvents();
     EXPECT_NE(PartOf(Doc(), "U4"), nullptr);
-    EXPECT_EQ(PartOf(Doc(), "U4")->pinPoints[0].x, 240);
+    EXPECT_EQ(PartOf(Doc(), "U4")->PinPoints()[0].x, 240);
 
     QTest::mouseClick(&dialog->CloseButton(), Qt::LeftButton);
     QApplication::processEvents();

@@ -309,9 +309,9 @@ TEST_F(RunMeasuresTest, ResetNodePositionsTurnsThePartsSwitchesOn)
     for (const auto& [name, key] : offSwitch) {
         CCirRecord* part = Part(name);
         ASSERT_NE(part, nullptr);
-        auto data = std::make_shared<CObjectFileData>(*part->fileData);
+        auto data = std::make_shared<CObjectFileData>(*part->FileData());
         data->keptKeys.push_back({-1, key + "=False"});
-        part->fileData = std::move(data);
+        part->EditFileData() = std::move(data);
     }
     ASSERT_TRUE(frame_->OnCommand(kCmdFileSave));
     ASSERT_TRUE(frame_->OnCommand(kCmdFileClose));
@@ -383,7 +383,7 @@ TEST_F(RunMeasuresTest, ATransformerShowsItsWindingsCurrentsAndStoredPowers)
         Trigger(id);
     const CCirRecord* transformer = Part("T1");
     ASSERT_NE(transformer, nullptr);
-    const QPoint at(transformer->fileData->x, transformer->fileData->y);
+    const QPoint at(transformer->FileData()->x, transformer->FileData()->y);
     std::vector<CShownLabel> windings = PartLabels("T1", true);
     ASSERT_EQ(windings.size(), 2u);
     EXPECT_EQ(windings[0].rect.topLeft(), at + QPoint(-32, 11));
@@ -403,7 +403,7 @@ TEST_F(RunMeasuresTest, ATransformerShowsItsWindingsCurrentsAndStoredPowers)
     // The primary's stored power at its first pin (pin 2, the plus input).
     const std::vector<CShownLabel> powers = PartLabels("T1", false);
     ASSERT_FALSE(powers.empty());
-    const CPixelPoint plusInput = transformer->pinPoints[2];
+    const CPixelPoint plusInput = transformer->PinPoints()[2];
     EXPECT_EQ(powers[0].rect.topLeft(), QPoint(plusInput.x, plusInput.y));
     const double reactance = 2.0 * std::numbers::pi * 1e3 * 1e-6;
     EXPECT_NEAR(ShownValueNumber(PowerLabelLines(powers[0].text)["ps"]), reactance * 1e-6 / 2.0, 1e-3 * reactance * 1e-6 / 2.0);

@@ -848,7 +848,7 @@ TEST_F(SchematicCommandsTest, RotateAndFlipTurnTheSelectionInTheBox)
         if (object->kind == kObjComponent && object->GetAttrValue(CirAttr(kAttrPart)) == "R1")
             r1 = object;
     ASSERT_NE(r1, nullptr);
-    EXPECT_EQ(std::make_tuple(r1->fileData->x, r1->fileData->y, r1->fileData->orientation), std::make_tuple(224, 176, 5));
+    EXPECT_EQ(std::make_tuple(r1->FileData()->x, r1->FileData()->y, r1->FileData()->orientation), std::make_tuple(224, 176, 5));
     ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
     EXPECT_EQ(FileNow(), rotated);
     ASSERT_TRUE(frame_->OnCommand(kCmdUndo));

@@ -697,7 +697,7 @@ TEST_F(SliderWindowTest, SliderWindowsShowsHidesAndDeletesTheSliders)
 // Where a part stands.
 std::pair<int, int> PlaceOf(const CCirRecord& part)
 {
-    return part.fileData ? std::make_pair(part.fileData->x, part.fileData->y) : std::make_pair(0, 0);
+    return part.FileData() ? std::make_pair(part.FileData()->x, part.FileData()->y) : std::make_pair(0, 0);
 }
 
 // The arrow keys on R1 selected on the schematic while the transient is open: Up steps R1 by 10 %

@@ -55,10 +55,10 @@ std::vector<std::string> WiresOf(const CCTDoc& document)
     std::vector<std::string> wires;
     for (CLinkNode* node = document.circuit.objectList.head; node; node = node->next) {
         const CCirRecord* object = ObjectOfNode(node);
-        if (!object || !object->Drawn() || object->kind != kObjWire || object->pinPoints.size() != 2)
+        if (!object || !object->Drawn() || object->kind != kObjWire || object->PinPoints().size() != 2)
             continue;
-        auto a = std::make_pair(object->pinPoints[0].x / 8, object->pinPoints[0].y / 8);
-        auto b = std::make_pair(object->pinPoints[1].x / 8, object->pinPoints[1].y / 8);
+        auto a = std::make_pair(object->PinPoints()[0].x / 8, object->PinPoints()[0].y / 8);
+        auto b = std::make_pair(object->PinPoints()[1].x / 8, object->PinPoints()[1].y / 8);
         if (b < a)
             std::swap(a, b);
         wires.push_back(std::to_string(a.first) + "," + std::to_string(a.second) + "-" + std::to_string(b.first) +
@@ -81,7 +81,7 @@ std::vector<Part> PartsOf(const CCTDoc& document)
         if (!object || !object->Drawn() || object->kind != kObjComponent)
             continue;
         Part part{object->compDef ? object->compDef->name : "", {}};
-        for (const CPixelPoint& pin : object->pinPoints)
+        for (const CPixelPoint& pin : object->PinPoints())
             part.pins.push_back({pin.x / 8, pin.y / 8});
         parts.push_back(part);
     }

@@ -276,7 +276,7 @@ TEST(SchematicParts, AnSpstSwitchAndASampleAndHoldOnASchematic)
         for (const auto& [attribute, value] : attributes)
             p->SetAttrValue(CirAttr(attribute.c_str()), value);
         for (const CPixelPoint& cell : cells)
-            p->pinPoints.push_back({cell.x * g, cell.y * g});
+            p->EditPinPoints().push_back({cell.x * g, cell.y * g});
     };
     auto label = [&](const char* text, CPixelPoint cell) {
         CCirText* grid = run->CreateText();
@@ -301,7 +301,7 @@ TEST(SchematicParts, AnSpstSwitchAndASampleAndHoldOnASchematic)
     auto wire = [&](CPixelPoint from, CPixelPoint to) {
         CCirRecord* w = run->CreateObjectOfSize(kObjWire);
         w->section = 0;
-        w->pinPoints = {{from.x * g, from.y * g}, {to.x * g, to.y * g}};
+        w->EditPinPoints() = {{from.x * g, from.y * g}, {to.x * g, to.y * g}};
     };
     wire({10, 0}, {12, 0});
     wire({20, 0}, {22, 0});

@@ -441,7 +441,7 @@ TEST_F(PassiveCircuit, ValueExpressionsUseTheSectionSymbols)
     run.defineTables.resize(1);
     run.currentSection = 0;
     CSourceOrigin origin;
-    origin.Set(2, 1, nullptr, 1, 0, -1);
+    origin.Set(2, 1, 1, 0, -1);
     ASSERT_EQ(run.GetDefineTable(0)->AddStatement(".DEFINE RLOAD 2k", origin, kDefineKindDefine), kStatusOk);
     ASSERT_EQ(Model(".MODEL RX RES(R=3)"), kStatusOk);
     Nodes({"A", "B"});

@@ -32,7 +32,7 @@ protected:
         run.Context().SetAnalysisKind(-1);
         WorkspaceState().currentAnalysis = &analysisDocument;
         run.defineTables.resize(1);
-        origin.Set(2, 1, nullptr, 12, 0, -1);
+        origin.Set(2, 1, 12, 0, -1);
     }
     void TearDown() override
     {

@@ -35,7 +35,7 @@ protected:
         // The compiler looks .ARRAY and .VAR names up only for a compile that has an analysis document.
         WorkspaceState().currentAnalysis = &analysisDocument;
         run.defineTables.resize(1);
-        origin.Set(2, 1, nullptr, 12, 0, -1);
+        origin.Set(2, 1, 12, 0, -1);
     }
     void TearDown() override
     {

@@ -46,7 +46,7 @@ protected:
     int Define(const char* statement, int level = 1, int kind = kDefineKindDefine)
     {
         CSourceOrigin origin;
-        origin.Set(2, level, nullptr, 1, 0, -1);
+        origin.Set(2, level, 1, 0, -1);
         return table->AddStatement(statement, origin, kind);
     }
     Substituted Subst(const char* text, uint32_t flags = kSubstMarkersToParens, int evaluateAll = 0, int level = 1)
@@ -221,7 +221,7 @@ TEST_F(DefineTableTest, DuplicateIsReportedWithBothPlacesUnlessSeenAgain)
 
     // The same statement read again in a later pass is accepted silently and marks the symbol.
     CSourceOrigin again;
-    again.Set(2, 1, nullptr, 1, 0, -1);
+    again.Set(2, 1, 1, 0, -1);
     again.flag = 1;
     EXPECT_EQ(table->AddStatement(".DEFINE A 2", again, kDefineKindDefine), kStatusOk);
     EXPECT_EQ(table->FindEntry("A", 1)->origin.flag, 1);
@@ -405,7 +405,7 @@ TEST_F(DefineTableTest, MarkersKeptInAResolvedValueAreResolvedWhereItIsUsed)
 {
     ASSERT_EQ(Define(".FUNC Q(X) 'X*2'", 1, kDefineKindFunc), kStatusOk);
     CSourceOrigin origin;
-    origin.Set(2, 1, nullptr, 2, 0, -1);
+    origin.Set(2, 1, 2, 0, -1);
     ASSERT_EQ(table->AddSymbol("QA", nullptr, "{Q(3)}", origin, kDefineKindParam, nullptr), kStatusOk);
     ASSERT_EQ(table->ResolveLevel(0, 1), kStatusOk) << LastBoxWhole();
     EXPECT_EQ(Subst("{QA}").text, "{{(3*2)}}");
@@ -453,9 +453,9 @@ TEST_F(DefineTableTest, QualifiedNameMatchesItsScopeExactly)
 {
     MakeInstanceLevels();
     CSourceOrigin inX1;
-    inX1.Set(2, 2, nullptr, 1, 0, -1);
+    inX1.Set(2, 2, 1, 0, -1);
     CSourceOrigin inX12;
-    inX12.Set(2, 3, nullptr, 1, 0, -1);
+    inX12.Set(2, 3, 1, 0, -1);
     ASSERT_EQ(table->AddStatement(".DEFINE R 10", inX1, kDefineKindDefine), kStatusOk);
     ASSERT_EQ(table->AddStatement(".DEFINE R 12", inX12, kDefineKindDefine), kStatusOk);
     EXPECT_EQ(table->FindEntry("R", 2)->scopedName, "X1.R");
@@ -510,7 +510,7 @@ TEST_F(DefineTableTest, SubcircuitLevelReplacesOnlyInsideBraces)
 {
     MakeInstanceLevels();
     CSourceOrigin inX1;
-    inX1.Set(2, 2, nullptr, 1, 0, -1);
+    inX1.Set(2, 2, 1, 0, -1);
     ASSERT_EQ(table->AddStatement(".DEFINE K 4", inX1, kDefineKindDefine), kStatusOk);
     ASSERT_EQ(Define(".PARAM P 5", 1, kDefineKindParam), kStatusOk);
     ASSERT_EQ(Define(".DEFINE D 6", 1), kStatusOk);
@@ -536,7 +536,7 @@ TEST_F(DefineTableTest, ASubcircuitTextWithoutBracesIsItsOwnExpansion)
 {
     MakeInstanceLevels();
     CSourceOrigin inX1;
-    inX1.Set(2, 2, nullptr, 1, 0, -1);
+    inX1.Set(2, 2, 1, 0, -1);
     ASSERT_EQ(table->AddStatement(".DEFINE K 4", inX1, kDefineKindDefine), kStatusOk);
     struct Case {
         const char* text;
@@ -703,7 +703,7 @@ TEST_F(StepValuesTest, SymbolEnteredDuringASteppedAnalysisTakesItsStepValue)
 TEST_F(DefineTableTest, CommandLineDefinitionOverridesTheCircuitsSymbol)
 {
     CSourceOrigin commandLine;
-    commandLine.Set(5, 0, nullptr, 0, 0, -1);
+    commandLine.Set(5, 0, 0, 0, -1);
     CommandLineDefines.Clear();
     ASSERT_EQ(CommandLineDefines.AddStatement(".DEFINE VDD 3.3", commandLine, kDefineKindDefine), kStatusOk);
     ASSERT_EQ(Define(".DEFINE VDD 5", 1), kStatusOk);
@@ -730,7 +730,7 @@ TEST_F(DefineTableTest, UsedSymbolsAreSeenOutsideProtectedLevels)
 {
     MakeInstanceLevels();
     CSourceOrigin inX1;
-    inX1.Set(2, 2, nullptr, 1, 0, -1);
+    inX1.Set(2, 2, 1, 0, -1);
     ASSERT_EQ(table->AddStatement(".DEFINE K 4", inX1, kDefineKindDefine), kStatusOk);
     ASSERT_EQ(Define(".DEFINE A 1"), kStatusOk);
     ASSERT_EQ(Define(".DEFINE F(X) X"), kStatusOk);
@@ -815,7 +815,7 @@ TEST(MessageSourceOf, CarriesTheLineOfAFileOnly)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CSourceOrigin origin;
-        origin.Set(c.kind, 2, nullptr, c.line, 1, c.file);
+        origin.Set(c.kind, 2, c.line, 1, c.file);
         const CMessageSource source = MessageSourceOf(origin);
         EXPECT_EQ(source.kind, c.kind);
         EXPECT_EQ(source.level, 2);

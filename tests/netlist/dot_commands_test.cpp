@@ -266,7 +266,7 @@ TEST_F(DotCommandsTest, ClearingTheDefinitionsStartsANewGeneration)
 TEST_F(DotCommandsTest, GridScheduleUsesTheCallersOrigin)
 {
     CSourceOrigin origin;
-    origin.Set(1, 1, nullptr, 0, 0, SourceFileIndex("/work/circuits/page.cir"));
+    origin.Set(1, 1, 0, 0, SourceFileIndex("/work/circuits/page.cir"));
     EXPECT_EQ(run.ReadGridTr(".TR 1n 0 1n 1u", origin), kStatusOk);
     EXPECT_EQ(run.maxStepSchedule.size(), 2u);
     EXPECT_EQ(run.ReadGridRelTol(".RELTOL 0 1u", origin), kStatusAlreadyReported);

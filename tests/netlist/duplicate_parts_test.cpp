@@ -46,7 +46,7 @@ std::vector<std::string> Listed(const std::vector<int>& order)
     for (int i = 0; i < 2; ++i) {
         run.currentLevel = i + 1;
         EXPECT_EQ(run.NewNetlistElement(i == 0 ? "X1" : "X2", kCompKindSubckt, &calls[i]), 0);
-        calls[i]->origin.Set(7, i + 1, nullptr, 0, 0, -1);
+        calls[i]->origin.Set(7, i + 1, 0, 0, -1);
         run.levelTable[static_cast<size_t>(i + 2)].kind = kLevelKindSubckt;
         run.levelTable[static_cast<size_t>(i + 2)].instance = calls[i];
         run.SetLevelScope(i + 2, i == 0 ? "CELL" : "INNER", calls[i]);
@@ -56,7 +56,7 @@ std::vector<std::string> Listed(const std::vector<int>& order)
         run.currentLevel = part.level;
         CCirRecord* element = nullptr;
         EXPECT_EQ(run.NewNetlistElement(part.name, kCompResistor, &element), 0);
-        element->origin.Set(2, part.level, nullptr, part.line, 0, file);
+        element->origin.Set(2, part.level, part.line, 0, file);
     }
     run.CollectDuplicateParts();
     return run.duplicateParts;

@@ -182,7 +182,28 @@ TEST_F(ElementLines, AnElementHoldsItsFirstAttributesAndItsPinsInItsOwnBlock)
         EXPECT_EQ(element.pins.capacity(), cases[i].pins);
         EXPECT_TRUE(InOwnBlock(element, element.pins));
         EXPECT_EQ(InOwnBlock(element, element.attributes), cases[i].attributesInBlock);
+        // No schematic geometry, file data or run display: every element reads the same empty
+        // extras, and keeps none of its own.
+        EXPECT_TRUE(element.PinPoints().empty() && element.NodeArray().empty() && !element.FileData());
+        EXPECT_EQ(&element.PinPoints(), &elements[0]->PinPoints());
+        EXPECT_EQ(&element.NodeArray(), &elements[0]->NodeArray());
+        EXPECT_EQ(&element.FileData(), &elements[0]->FileData());
     }
+    // A copy of an element keeps none either; an object given pin points has extras of its own,
+    // which its copy takes as its own copy.
+    CCirRecord* copy = run.CreateObjectOfSize(kObjComponent);
+    ASSERT_NE(copy, nullptr);
+    copy->CopyFrom(*elements[0]);
+    EXPECT_EQ(&copy->PinPoints(), &elements[0]->PinPoints());
+    CCirRecord* drawn = run.CreateObjectOfSize(kObjWire);
+    ASSERT_NE(drawn, nullptr);
+    drawn->EditPinPoints() = {CPixelPoint{1, 2}, CPixelPoint{3, 4}};
+    EXPECT_NE(&drawn->PinPoints(), &elements[0]->PinPoints());
+    EXPECT_TRUE(elements[0]->PinPoints().empty());
+    copy->CopyFrom(*drawn);
+    ASSERT_EQ(copy->PinPoints().size(), 2u);
+    EXPECT_EQ(copy->PinPoints()[1].y, 4);
+    EXPECT_NE(&copy->PinPoints(), &drawn->PinPoints());
     EXPECT_TRUE(env.presenter.boxes.empty());
 }
 

@@ -80,7 +80,7 @@ protected:
         if (*value)
             part->SetAttrValue(CirAttr(kAttrValue), value);
         for (const CPixelPoint& cell : cells)
-            part->pinPoints.push_back({cell.x * kG, cell.y * kG});
+            part->EditPinPoints().push_back({cell.x * kG, cell.y * kG});
         return part;
     }
     CCirText* Text(const char* text, int section = 0, int page = 0)

@@ -82,7 +82,7 @@ TEST(CIfStack, SymbolicConditionsSeeTheSubstitutedSymbols)
     CThread run;
     run.defineTables.resize(1);
     CSourceOrigin origin;
-    origin.Set(2, 1, nullptr, 1, 0, -1);
+    origin.Set(2, 1, 1, 0, -1);
     ASSERT_EQ(run.GetDefineTable(0)->AddStatement(".DEFINE LEVEL 3", origin, kDefineKindDefine), 0);
     CIfStack blocks(1, &run, 0, 0);
     EXPECT_EQ(Feed(blocks, {".IF LEVEL > 2", "A", ".ELIF LEVEL == 3", "B", ".ENDIF"}),

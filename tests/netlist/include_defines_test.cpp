@@ -27,7 +27,7 @@ protected:
         run.defineTables.resize(1);
         run.runSection = 0;
         run.currentSection = 0;
-        origin.Set(1, 2, nullptr, 0, 0, -1);
+        origin.Set(1, 2, 0, 0, -1);
     }
     void TearDown() override
     {

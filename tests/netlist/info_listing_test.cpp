@@ -421,13 +421,13 @@ TEST_F(InfoListing, OriginsOfSchematicGridTextsNameTheirPage)
     const int schematic = SourceFileIndex(ONDRIX_TEST_DATA "/board.cir");
     const int textFile = SourceFileIndex(ONDRIX_TEST_DATA "/info_defs.inc");
     CSourceOrigin origin;
-    origin.Set(1, 1, nullptr, 0, 0, schematic);   // section 0, page 0
+    origin.Set(1, 1, 0, 0, schematic);   // section 0, page 0
     std::string out = "unchanged";
     run->AppendOrigin(out, 1, origin, schematic);
     EXPECT_EQ(out, " on page 'Text'");
     run->AppendOrigin(out, 1, origin, textFile);
     EXPECT_EQ(out, " found in '" ONDRIX_TEST_DATA "/board.cir' on page 'Text'");
-    origin.Set(2, 1, nullptr, 12, 0, textFile);
+    origin.Set(2, 1, 12, 0, textFile);
     out = "unchanged";
     run->AppendOrigin(out, 1, origin, textFile);
     EXPECT_EQ(out, "unchanged");
@@ -555,7 +555,7 @@ CDefineEntry Symbol(const char* name, const char* value, int kind, int level, in
     entry.name = name;
     entry.value = value;
     entry.kind = kind;
-    entry.origin.Set(2, level, nullptr, 1, 0, file);
+    entry.origin.Set(2, level, 1, 0, file);
     entry.used = 1;
     return entry;
 }
@@ -800,7 +800,7 @@ TEST_F(InfoListing, ADeepChainsPageReadsWholeBehindItsRunStatistics)
 TEST_F(InfoListing, MeasureBlocksAreListedByTheirOpeningStatement)
 {
     CSourceOrigin own;
-    own.Set(2, 1, nullptr, 3, 0, run->levelTable[1].sourceFile);
+    own.Set(2, 1, 3, 0, run->levelTable[1].sourceFile);
     CSourceOrigin included = own;
     included.file = SourceFileIndex(ONDRIX_TEST_DATA "/info_defs.inc");
     run->measureBlocks.push_back({{"BEGIN_MEASURE", own, ".BEGIN_MEASURE RISE(A)"}, {"MEAS", own, ".MEAS X"}});

@@ -46,7 +46,7 @@ protected:
     {
         FreeInitialConditionTexts(run);
         CSourceOrigin origin;
-        origin.Set(2, 1, nullptr, 7, 0, -1);
+        origin.Set(2, 1, 7, 0, -1);
         for (const std::string& statement : statements)
             EXPECT_EQ(AddInitialConditionText(run, statement.c_str(), origin), kStatusOk);
         return CompileInitialConditions(run);

@@ -486,7 +486,7 @@ TEST(SchematicNodeNames, NetsAndNodeNamesEnterTheNodeTable)
     auto part = [&](int compKind, std::vector<CPixelPoint> points) {
         CCirRecord* object = run.CreateObjectOfSize(kObjComponent);
         object->compKind = compKind;
-        object->pinPoints = std::move(points);
+        object->EditPinPoints() = std::move(points);
         return object;
     };
     CCirRecord* r1 = part(2, {{0, 0}, {32, 0}});
@@ -498,7 +498,7 @@ TEST(SchematicNodeNames, NetsAndNodeNamesEnterTheNodeTable)
     out->x = 32;
     out->y = 0;
     ASSERT_EQ(NumberSectionNodes(run.Circuit().objectList, run.Circuit().gridTextList, run.Circuit().sections[0], 0, 1), kStatusOk);
-    ASSERT_EQ(r1->nodeArray, (std::vector<int32_t>{1, 2}));
+    ASSERT_EQ(r1->NodeArray(), (std::vector<int32_t>{1, 2}));
 
     ASSERT_EQ(run.ExpandMacros(kExpandInstances, nullptr), kStatusOk);
     auto number = [&](const char* name) {
@@ -509,7 +509,7 @@ TEST(SchematicNodeNames, NetsAndNodeNamesEnterTheNodeTable)
     EXPECT_EQ(number("2"), 2);
     EXPECT_EQ(number("OUT"), 2);
     // The pins now hold node-table entries: the expanders read their node numbers from there.
-    EXPECT_EQ(r1->nodeArray[1], run.nodes.FindName("2"));
+    EXPECT_EQ(r1->NodeArray()[1], run.nodes.FindName("2"));
     EXPECT_EQ(ElementPinNode(run, *r1, 0), 1);
     EXPECT_EQ(ElementPinNode(run, *r1, 1), 2);
     EXPECT_EQ(ElementPinNode(run, *r2, 1), 0);

@@ -632,7 +632,7 @@ TEST_F(CircuitOptionsTest, SymbolsAreSubstitutedBeforeTheValuesAreRead)
 {
     run.defineTables.resize(1);
     CSourceOrigin origin;
-    origin.Set(2, 1, nullptr, 1, 0, -1);
+    origin.Set(2, 1, 1, 0, -1);
     ASSERT_EQ(run.GetDefineTable(0)->AddStatement(".PARAM TOL 5m", origin, kDefineKindParam), 0);
     circuit.AddText(".OPTIONS RELTOL={TOL}");
     EXPECT_EQ(run.ProcessOptionsText(true), 0);

@@ -214,7 +214,7 @@ protected:
         CCirRecord* bus = add(kObjBus, 1, kPlacedOnSchematicPage);      // copied, with its lines
         bus->EditBusData().anchor = {96, 40};
         bus->EditBusData().members = {"D0", "D1"};
-        bus->pinPoints = {{80, 32}, {80, 48}};
+        bus->EditPinPoints() = {{80, 32}, {80, 48}};
         CCirText* kept = main.CreateText();
         kept->text = "VCC";
         CCirText* placed = main.CreateText();
@@ -280,7 +280,7 @@ TEST_F(InitFromMainTest, ASchematicCopiesThePlacedObjectsWithoutTemporaryAttribu
     EXPECT_EQ(copies[2]->BusData().members, (std::vector<std::string>{"D0", "D1"}));
     EXPECT_EQ(copies[2]->BusData().anchor.x, 96);
     EXPECT_EQ(copies[2]->BusData().anchor.y, 40);
-    EXPECT_EQ(copies[2]->pinPoints.size(), 2u);
+    EXPECT_EQ(copies[2]->PinPoints().size(), 2u);
     // The main run's records are untouched.
     EXPECT_EQ(Objects(*main)[0]->attributes.size(), 2u);
 
@@ -350,7 +350,7 @@ TEST_F(InitFromMainTest, OutOfMemoryWhileCopyingAnObjectIsTheRunsErrorStatus)
     static int objectAllocations;
     objectAllocations = 0;
     AllocationFailureInjector = [](size_t n) {
-        return n == static_cast<size_t>(ObjectSizeOf(kObjComponent)) && ++objectAllocations <= 2;
+        return n == static_cast<size_t>(ListRecordSize<CCirRecord>()) && ++objectAllocations <= 2;
     };
     const int status = extra->InitFromMain(*main);
     AllocationFailureInjector = nullptr;

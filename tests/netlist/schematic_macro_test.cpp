@@ -108,7 +108,7 @@ protected:
         if (*value)
             part->SetAttrValue(CirAttr(kAttrValue), value);
         for (const CPixelPoint& cell : cells)
-            part->pinPoints.push_back({cell.x * kG, cell.y * kG});
+            part->EditPinPoints().push_back({cell.x * kG, cell.y * kG});
         return part;
     }
     CCirRecord* Part(int section, int kind, const char* name, std::vector<CPixelPoint> cells, const char* value = "")
@@ -427,7 +427,7 @@ TEST_F(SchematicMacros, AMacroFileIsFoundWithItsExtensionAndOpened)
 TEST_F(SchematicMacros, AMissingMacroFileNamesTheFileAndThePlacesSearched)
 {
     CCirRecord* x1 = TopCircuit("NOSUCH(1)");
-    x1->origin.Set(1, 1, x1, 7, 0, -1);
+    x1->origin.Set(1, 1, 7, 0, -1);
     EXPECT_EQ(Generate(), kStatusAlreadyReported);
     ASSERT_EQ(env.presenter.boxes.size(), 1u) << Messages();
     const auto& box = env.presenter.boxes[0];

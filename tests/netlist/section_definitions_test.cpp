@@ -27,7 +27,7 @@ protected:
         InitScaleLetters();
         FreeExprSlots();  // empties the scratch slots, giving back what earlier tests left in them
         run.defineTables.resize(2);
-        origin.Set(2, 1, nullptr, 1, 0, -1);
+        origin.Set(2, 1, 1, 0, -1);
     }
     void TearDown() override
     {

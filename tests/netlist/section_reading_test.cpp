@@ -47,7 +47,7 @@ int ReadSection(CThread* run, int flags)
     if (!table || !table->ReserveLevels(1))
         return kStatusOutOfMemory;
     CSourceOrigin origin;
-    origin.Set(2, 1, nullptr, 1, 0, -1);
+    origin.Set(2, 1, 1, 0, -1);
     const std::string statement = ".DEFINE S" + std::to_string(run->currentSection) + " 1";
     if (const int status = table->AddStatement(statement.c_str(), origin, kDefineKindDefine))
         return status;
@@ -260,7 +260,7 @@ TEST_F(SectionReadingTest, ResolvingAMacroLevelSurvivesItsFileGrowingTheLevel)
     CDefineTable& table = *run.GetDefineTable(0);
     ASSERT_TRUE(table.ReserveLevels(2));
     CSourceOrigin origin;
-    origin.Set(2, 2, nullptr, 1, 0, -1);
+    origin.Set(2, 2, 1, 0, -1);
     ASSERT_EQ(table.AddStatement(".DEFINE A {GAIN*2}", origin, kDefineKindDefine), kStatusOk);
     ASSERT_EQ(table.AddStatement(".DEFINE B {A+1}", origin, kDefineKindDefine), kStatusOk);
 
@@ -305,7 +305,7 @@ TEST_F(SectionReadingTest, ResolvingALevelEvaluatesItsItemsInThePassAskedFor)
     run.defineTables.resize(1);
     ASSERT_TRUE(run.defineTables[0].ReserveLevels(1));
     CSourceOrigin origin;
-    origin.Set(2, 1, nullptr, 1, 0, -1);
+    origin.Set(2, 1, 1, 0, -1);
     ASSERT_EQ(run.AddArrayStatement(".VAR BAD=NOSUCHNAME+1", origin, nullptr), kStatusOk);
     ASSERT_TRUE(env.presenter.boxes.empty());
     EXPECT_EQ(run.defineTables[0].ResolveLevel(0, 1), kStatusOk);   // pass 0: still deferred
@@ -363,7 +363,7 @@ TEST_F(SectionReadingTest, AnElementMessageFillsThePendingJumpWithItsPlace)
 
     PendingJump.Clear();
     CCirRecord read;
-    read.origin.Set(2, 1, nullptr, 17, 0, SourceFileIndex("/work/a/parts.inc"));
+    read.origin.Set(2, 1, 17, 0, SourceFileIndex("/work/a/parts.inc"));
     run.SetElementMessageSource(&read, nullptr, nullptr);
     EXPECT_EQ(PendingJump.kind, 3);
     EXPECT_STREQ(PendingJump.GetFileName(), "/work/a/parts.inc");
@@ -409,7 +409,7 @@ TEST_F(SectionReadingTest, AMessageInsideAMacroNamesThePlaceInTheMacrosCircuit)
     file->definitionName = "Resistor";
     file->x = 200;
     file->y = 80;
-    drawn->fileData = file;
+    drawn->EditFileData() = file;
     CCirRecord copy;
     copy.CopyFrom(*drawn);
     copy.level = 2;

@@ -32,7 +32,7 @@ int Define(CThread& run, const char* statement, int kind)
     if (run.defineTables.empty())
         run.defineTables.resize(1);
     CSourceOrigin origin;
-    origin.Set(2, 1, nullptr, 1, 0, -1);
+    origin.Set(2, 1, 1, 0, -1);
     return run.GetDefineTable(0)->AddStatement(statement, origin, kind);
 }
 

@@ -14,7 +14,7 @@ TEST(MarkUsedSymbols, RangeTextsSetupTextsAndPlotRowsMarkTheirSymbols)
     CThread run;
     run.defineTables.resize(1);
     CSourceOrigin origin;
-    origin.Set(2, 1, nullptr, 1, 0, -1);
+    origin.Set(2, 1, 1, 0, -1);
     CDefineTable& table = run.defineTables[0];
     for (const char* statement : {".DEFINE TSTOP 1U", ".DEFINE GAIN 10", ".DEFINE K 2", ".DEFINE UNUSED 3"})
         ASSERT_EQ(table.AddStatement(statement, origin, kDefineKindDefine), kStatusOk) << statement;

@@ -58,7 +58,7 @@ protected:
     int NodeAt(const std::string& part, size_t pin) const
     {
         CThread& run = *doc->GetThread();
-        const std::string name = std::to_string(Part(part).nodeArray[pin]);
+        const std::string name = std::to_string(Part(part).NodeArray()[pin]);
         for (int node = 1; node <= run.AnalogNodeCount(); ++node)
             if (run.GetNodeName(node, -1, 0) == name)
                 return node;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -147,6 +148,38 @@ TEST_F(LinkListTest, RemoveAllKeepsTheSettings)
     EXPECT_EQ(list.destructor, RecordDestroyed);
     list.AddNew(8);
     EXPECT_EQ(Linked(), (Values{8}));
+}
+
+// What the callback of RemoveAll finds of the list: the value word of its head and its count.
+const CLinkList* g_removing = nullptr;
+std::vector<std::pair<intptr_t, int32_t>> g_seen;
+
+void RecordListSeen(CLinkNode* node)
+{
+    g_seen.emplace_back(g_removing->head ? g_removing->head->value : 0, g_removing->count);
+}
+
+// The nodes go front to back in one pass: each callback finds the list's head at the node after its
+// own and the count still holding its own node; the list ends empty.
+TEST_F(LinkListTest, RemoveAllFreesFrontToBackWithTheHeadAhead)
+{
+    for (const int size : {1, 4}) {
+        SetUp();
+        g_seen.clear();
+        g_removing = &list;
+        list.destructor = RecordListSeen;
+        for (intptr_t v = 1; v <= size; ++v)
+            list.AddNew(v);
+        list.RemoveAll();
+        std::vector<std::pair<intptr_t, int32_t>> expected;
+        for (int v = 1; v <= size; ++v)
+            expected.emplace_back(v < size ? v + 1 : 0, size - v + 1);
+        EXPECT_EQ(g_seen, expected) << size;
+        EXPECT_EQ(list.head, nullptr);
+        EXPECT_EQ(list.tail, nullptr);
+        EXPECT_EQ(list.count, 0);
+        g_removing = nullptr;
+    }
 }
 
 TEST_F(LinkListTest, AListWithoutANodeSizeStillMakesWholeNodes)
