@@ -160,8 +160,7 @@ public:
     std::optional<CLimitsText> limitsTextAtOpen;
 
     std::string fileName;                      // name and extension of the document's file
-    // Set while the document writes its parts and connections as a printed-circuit-board netlist.
-    bool writingBoardNetlist = false;
+    bool writingBoardNetlist = false;   // while it writes a printed-circuit-board netlist
     bool changed = false;                      // changed since it was read or saved
     // A circuit read from a protected file: its password kept scrambled (ScrambleProtectionKey),
     // with which every save writes the file in protected form again; empty for ordinary files.

@@ -108,10 +108,7 @@ struct CNodeRecord {
 struct CElementPin {
     CCompactText node;     // empty: not bound, or named by its node-table entry
     int nodeIndex = -1;
-    // The entry's node number as the pin was bound to it (CThread::EnterPinNode), so that a call's
-    // binding a level later need not read its caller's entries again; -1: read the entry. It holds
-    // until the table's numbers move (CNodeTable::numbersMoved).
-    int nodeNumber = -1;
+    int nodeNumber = -1;   // the entry's number as bound (EnterPinNode) until CNodeTable::numbersMoved; -1 none
 };
 
 // A circuit object as the run's object list holds it.
@@ -216,8 +213,7 @@ public:
     CCompactShared<CObjectFileData>& EditFileData() { return extras_.Edit().fileData; }
 
 private:
-    // Only drawn schematics (and their circuit files) give them: the elements of a netlist have
-    // none, and keep one pointer for all of them until the first is set.
+    // Only drawn schematics and their files give them: a netlist's elements keep one null pointer.
     struct CSchematicExtras {
         CCompactVector<CPixelPoint> pinPoints;
         CCompactVector<int32_t> nodeArray;
