@@ -24,7 +24,6 @@
 
 namespace {
 
-
 // Writes the scoped name into out (which has room for it): the prefix, '.', the name; upper-cased
 // unless keepCase.
 void WriteScoped(char* out, std::string_view prefix, bool withPrefix, const char* name, bool keepCase)

@@ -113,6 +113,16 @@ protected:
         run->Circuit().sections[0].pages.push_back(info);
     }
 
+    // The Info page's text (the page AddInfoPage added), the test's folder written "<dir>".
+    std::string InfoPageText() const
+    {
+        std::string page = run->Circuit().sections[0].pages[1].text->Text();
+        const std::string folder = dir.Path();
+        for (size_t at = page.find(folder); at != std::string::npos; at = page.find(folder, at))
+            page.replace(at, folder.size(), "<dir>");
+        return page;
+    }
+
     std::vector<std::string> NodeNames() const
     {
         std::vector<std::string> names;
@@ -248,10 +258,7 @@ TEST_F(Generation, TheInfoPageListsTheGlobalFilesAndTheCircuitUnderTheirNames)
     PathSettings().data = savedData;
     ASSERT_EQ(status, kStatusOk) << Messages();
 
-    std::string page = run->Circuit().sections[0].pages[1].text->Text();
-    const std::string folder = dir.Path();
-    for (size_t at = page.find(folder); at != std::string::npos; at = page.find(folder, at))
-        page.replace(at, folder.size(), "<dir>");
+    const std::string page = InfoPageText();
     for (const char* block : {"\r\n'<dir>/ONDX.INC' included\r\n    .param 'GLOBALR' '2K' is '",
                               "\r\n'<dir>/MEASURE.LIB' included\r\n    .param 'MEASR' '3K' is '",
                               "\r\nMain found in '<dir>/circuit.cir'",
@@ -268,10 +275,7 @@ TEST_F(Generation, TheInfoPageTellsTheDefinitionsFoundFromTheOneMissing)
     EXPECT_EQ(run->generate(0, kGenerateForAnalysis), kStatusAlreadyReported);
     EXPECT_NE(Messages().find("Can't find subckt NOWHERE."), std::string::npos) << Messages();
 
-    std::string page = run->Circuit().sections[0].pages[1].text->Text();
-    const std::string folder = dir.Path();
-    for (size_t at = page.find(folder); at != std::string::npos; at = page.find(folder, at))
-        page.replace(at, folder.size(), "<dir>");
+    const std::string page = InfoPageText();
     for (const char* line : {"\r\nPart 'X1' called from 'circuit' calls SubCkt 'HALF' found in '<dir>/circuit.cir'\r\n",
                              "\r\nPart 'X2' called from 'circuit' calls SubCkt 'NOWHERE' found in 'Not Found'\r\n"})
         EXPECT_NE(page.find(line), std::string::npos) << line << "\n" << page;
@@ -290,10 +294,7 @@ TEST_F(Generation, TheInfoPageListsEveryCallsBlockInLevelOrder)
     ASSERT_EQ(run->generate(0, kGenerateForAnalysis), kStatusOk) << Messages();
     EXPECT_TRUE(env.presenter.boxes.empty()) << Messages();
 
-    std::string page = run->Circuit().sections[0].pages[1].text->Text();
-    const std::string folder = dir.Path();
-    for (size_t at = page.find(folder); at != std::string::npos; at = page.find(folder, at))
-        page.replace(at, folder.size(), "<dir>");
+    const std::string page = InfoPageText();
     const size_t from = page.find("\r\nPart '");
     ASSERT_NE(from, std::string::npos) << page;
     EXPECT_EQ(page.substr(from),
