@@ -13,6 +13,7 @@
 #include "models/model_params.h"
 #include "models/passive_devices.h"
 #include "models/model_types.h"
+#include "netlist/device_elements.h"
 #include "netlist/digital_primitives.h"
 #include "netlist/element_lines.h"
 #include "netlist/node_classes.h"
@@ -1164,9 +1165,11 @@ int CRunDigitalSide::SetUp(CThread& run)
     run.digitalStates = nullptr;
     int result = kStatusOk;
     bool any = false;
-    for (CLinkNode* link = run.Circuit().objectList.head; link; link = link->next) {
-        CCirRecord* element = ObjectOfNode(link);
-        if (!element || !TakesPart(*element))
+    // The devices of the netlist, without its macro and subcircuit calls (a hierarchy's calls are
+    // most of its elements).
+    CDeviceElementsKeeping keeping(run.deviceElements);
+    for (CCirRecord* element : keeping.Elements().Of(run.Circuit().objectList)) {
+        if (!TakesPart(*element))
             continue;
         if (element->compKind == kCompKindDtoA || element->compKind == kCompKindAtoD) {
             any = true;

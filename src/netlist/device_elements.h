@@ -1,8 +1,8 @@
 // The run's device elements: every component of its object list but the macro and subcircuit
 // calls, in list order. The passes after the expansion that need only the devices (the interfaces,
-// the node classes, the floating-node check, the main loop) read them here: a hierarchy's calls,
-// two of every three of its elements, are not walked again by each pass. What the Info listing's
-// warnings ask of every component is asked by the walk of the element names.
+// the node classes, the floating-node check, the main loop, the digital set-up) read them here: a
+// hierarchy's calls, two of every three of its elements, are not walked again by each pass. What
+// the Info listing's warnings ask of every component is asked by the walk of the element names.
 #pragma once
 #include <vector>
 

@@ -171,8 +171,8 @@ int CThread::generate2(int flags)
         WindowState& operator=(const WindowState&) = delete;
     } windowState(*this);
     int status = kStatusOk;
-    // The device elements are listed once for the passes from the expansion to the main loop, and
-    // the element names' walk tells the Info listing whether a component holds a warning.
+    // The device elements are listed once for the passes from the expansion to the digital set-up,
+    // and the element names' walk tells the Info listing whether a component holds a warning.
     std::optional<CDeviceElementsKeeping> devicesKept;
     try {
         // Set-up.
@@ -247,13 +247,13 @@ int CThread::generate2(int flags)
         messageWindow = GetPresenter().GetMainWindow();
         if (status == kStatusOk)
             status = MainGenLoop();
-        if (devicesKept)
-            devicesKept->Elements().ForgetDevices();
         SyncElementNameTable();
         // The digital primitives become the run's logic simulator.
         if (status == kStatusOk)
             if (auto* logic = dynamic_cast<CLogicHeader*>(&deviceFamilies.logic))
                 status = logic->SetUpDigital(*this);
+        if (devicesKept)
+            devicesKept->Elements().ForgetDevices();
 
         // K devices are bound to their inductors (the cores wound, their windings' turns checked);
         // the .ARRAY and .VAR items are evaluated in pass 1
