@@ -344,7 +344,7 @@ void CThread::CollectDuplicateParts()
             str_free(&scoped);
         if (named[first].level > 1)
             if (const CNetLevel* level = GetNetLevel(named[first].level))
-                text += "\t\tPart:\t" + level->name;
+                text += "\t\tPart:\t" + level->name.str();
         text += "\t\tLines:\t";
         for (size_t i = first; i < last; ++i) {
             const CSourceOrigin& at = named[i].element->origin;
