@@ -461,6 +461,9 @@ bool SameRepeatKey(const std::string& a, const std::string& b)
 {
     if (a.size() != b.size())
         return false;
+    // Names of one case (every subcircuit level's, upper-cased as read) compare at once.
+    if (std::memcmp(a.data(), b.data(), a.size()) == 0)
+        return true;
     for (size_t i = 0; i < a.size(); ++i) {
         const auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
         if (fold(a[i]) != fold(b[i]))
