@@ -403,11 +403,10 @@ int CThread::SetLevelScope(int level, const char* baseName, CCirObject* instance
     target->scope = CLevelScope();
     target->scopeKeyLength = -1;
     const CNetLevel* outer = nullptr;
-    std::string part;
+    const std::string part = instance ? instance->GetAttrValue(CirAttr(kAttrPart)) : std::string();
     if (instance) {
         // A chain's scopes would together grow with the square of its depth: the scope shares its
         // outer scope's text where it can (CLevelScope).
-        part = instance->GetAttrValue(CirAttr(kAttrPart));
         outer = GetNetLevel(instance->GetLevel());
         if (outer == target)
             outer = nullptr;

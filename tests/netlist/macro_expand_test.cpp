@@ -229,6 +229,36 @@ TEST_F(SubcktExpansion, KeptLinesAreReadAsTheFirstCallReadTheirText)
     }
 }
 
+// Kept lines short and long (past the few hundred characters a replayed line takes without a block
+// of its own) are read by every call as the first call read them, a long line after a short one and
+// a short one after a long one.
+TEST_F(SubcktExpansion, KeptLinesOfAnyLengthAreReadWhole)
+{
+    const auto longSum = [](const std::string& first) {
+        std::string sum = "{" + first;
+        while (sum.size() < 400)
+            sum += "+0*" + std::to_string(sum.size());
+        return sum + "}";
+    };
+    const std::string sum = longSum("1K"), other = longSum("5K");
+    ASSERT_EQ(ReadAndExpand("lengths\nX1 IN 0 CELL\nX2 IN 0 CELL\nX3 IN 0 CELL\nX4 IN 0 CELL\n.SUBCKT CELL A B\n"
+                            "R1 A M 2K\nR2 M B " + sum + "\nR3 B A 3K\nR4 A B " + other + "\n.ENDS\n.END\n"),
+              kStatusOk)
+        << Messages();
+    EXPECT_TRUE(env.presenter.boxes.empty()) << Messages();
+    ASSERT_EQ(run->highestLevel, 5);
+    for (int level = 2; level <= 5; ++level) {
+        SCOPED_TRACE(level);
+        const CCirRecord* parts[] = {Element("R1", level), Element("R2", level), Element("R3", level), Element("R4", level)};
+        ASSERT_TRUE(parts[0] && parts[1] && parts[2] && parts[3]);
+        EXPECT_EQ(parts[0]->GetAttrValue(CirAttr(kAttrResistance)), "2K");
+        EXPECT_EQ(parts[1]->GetAttrValue(CirAttr(kAttrResistance)), sum);
+        EXPECT_EQ(parts[2]->GetAttrValue(CirAttr(kAttrResistance)), "3K");
+        EXPECT_EQ(parts[3]->GetAttrValue(CirAttr(kAttrResistance)), other);
+        EXPECT_EQ(run->nodes.PinName(parts[1]->pins[0]), "X" + std::to_string(level - 1) + ".M");
+    }
+}
+
 // A tree three calls deep whose every call passes a parameter computed from its caller's: the
 // instances of one definition after the first take its lines from one shared record, and still every
 // element is named and bound by its own level, every pin name is its caller's node at any depth, and
