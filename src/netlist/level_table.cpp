@@ -17,8 +17,8 @@
 #include <cstring>
 #include <initializer_list>
 #include <new>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <strings.h>
 #include <unordered_map>
 #include <vector>
