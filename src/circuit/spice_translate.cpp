@@ -1788,7 +1788,7 @@ int CSpiceTranslator::WriteLibrarySubckt(int level, int column)
     if (!settings_.expandSubckt)
         return kStatusOk;
     if (net->protectedMarks[0] || net->protectedMarks[1] || (net->sourceFile >= 0 && SourceFileProtected(net->sourceFile))) {
-        lines.Add(column, "* Subckt " + net->name + " is protected\n", false);
+        lines.Add(column, "* Subckt " + net->name.str() + " is protected\n", false);
         return kStatusOk;
     }
     std::string text;

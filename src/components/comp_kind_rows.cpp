@@ -3,6 +3,9 @@
 #include "components/comp_kind_table.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <iterator>
 
 namespace {
@@ -93,6 +96,18 @@ constexpr CCompKindRow kRows[] = {
 static_assert(std::is_sorted(std::begin(kRows), std::end(kRows),
                              [](const CCompKindRow& a, const CCompKindRow& b) { return a.kind < b.kind; }));
 
+// The row of each kind number below kKindLimit, -1 for a number without one: a kind's row is asked
+// for every element a netlist makes.
+constexpr int kKindLimit = 256;
+static_assert(std::end(kRows)[-1].kind < kKindLimit && kRows[0].kind >= 0);
+constexpr auto kRowOfKind = [] {
+    std::array<int16_t, kKindLimit> rows{};
+    rows.fill(-1);
+    for (size_t at = 0; at < std::size(kRows); ++at)
+        rows[static_cast<size_t>(kRows[at].kind)] = static_cast<int16_t>(at);
+    return rows;
+}();
+
 } // namespace
 
 int CCompKindRow::ValueAttribute() const
@@ -102,9 +117,10 @@ int CCompKindRow::ValueAttribute() const
 
 const CCompKindRow* FindCompKindRow(int kind)
 {
-    const auto* row = std::lower_bound(std::begin(kRows), std::end(kRows), kind,
-                                       [](const CCompKindRow& entry, int wanted) { return entry.kind < wanted; });
-    return row != std::end(kRows) && row->kind == kind ? row : nullptr;
+    if (kind < 0 || kind >= kKindLimit)
+        return nullptr;
+    const int at = kRowOfKind[static_cast<size_t>(kind)];
+    return at >= 0 ? &kRows[at] : nullptr;
 }
 
 int CompKindPinCount(int kind)

@@ -14,6 +14,7 @@
 #include <string>
 
 class CCirRecord;
+struct CCirAttrValue;
 class CThread;
 
 // Creates an object of the kind as CThread::CreateObjectOfSize does, with room for its first
@@ -37,10 +38,10 @@ constexpr int kMsgPartNamesChanged = 10828;   // the driver's warning with the c
 constexpr int kMsgMissingWSource = 10854;     // "%EMissing voltage source in W Switch."
 constexpr int kMsgMissingModelName = 29978;   // "%EMissing model name after the nodes of %s."
 
-// Replaces the characters of the element's PART text that are not name characters by '_' and
+// Replaces the characters of the element's PART text (part) that are not name characters by '_' and
 // records the change (error window, or the changed-names text of the run,
 // CThread::changedPartNames).
-void CheckPartNameCharacters(CCirRecord* element, CThread& run);
+void CheckPartNameCharacters(CCirRecord* element, CCirAttrValue& part, CThread& run);
 
 // The cursor must stand on '=': it is moved past it and the blanks behind it. Else 11900 with "="
 // against the element, and 15055.

@@ -104,21 +104,18 @@ int ReportNameTooLong(CThread* run, CCirRecord* element, const char* name)
     return kStatusAlreadyReported;
 }
 
-void CheckPartNameCharacters(CCirRecord* element, CThread& run)
+void CheckPartNameCharacters(CCirRecord* element, CCirAttrValue& part, CThread& run)
 {
-    if (!element)
+    if (std::all_of(part.value.begin(), part.value.end(), [](char c) { return IsPartNameChar(c); }))
         return;
-    CCirAttrValue* part = element->FindAttr(CirAttr(kAttrPart));
-    if (!part || std::all_of(part->value.begin(), part->value.end(), [](char c) { return IsPartNameChar(c); }))
-        return;
-    const std::string oldName = part->value;
-    for (char& c : part->value)
+    const std::string oldName = part.value;
+    for (char& c : part.value)
         if (!IsPartNameChar(c))
             c = '_';
     CPresenter& presenter = GetPresenter();
     if (presenter.IsErrorBarVisible()) {
         CErrorEntry entry;
-        entry.text = oldName + " changed to " + part->value + "\n";
+        entry.text = oldName + " changed to " + part.value + "\n";
         entry.run = &run;
         entry.part = element;
         presenter.AddError(entry);
@@ -126,7 +123,7 @@ void CheckPartNameCharacters(CCirRecord* element, CThread& run)
     }
     CChangedNames& names = run.changedPartNames;
     if (names.count < 10)
-        names.text += oldName + " changed to " + part->value + "\n";
+        names.text += oldName + " changed to " + part.value + "\n";
     else if (names.count == 10)
         names.text += "...\n";
     ++names.count;
@@ -198,13 +195,14 @@ int CThread::NewNetlistElement(const char* partName, int compKind, CCirRecord** 
         record->section = source->section;
         record->page = source->page;
     }
+    CCirAttrValue* part = nullptr;
     try {
-        record->SetAttrValue(CirAttr(kAttrPart), partName ? partName : "");
         record->pins.resize(static_cast<size_t>(pinCount));
+        part = &record->SetAttrValue(CirAttr(kAttrPart), partName ? partName : "");
     } catch (const std::bad_alloc&) {
         return kStatusOutOfMemory;
     }
-    CheckPartNameCharacters(record, *this);
+    CheckPartNameCharacters(record, *part, *this);
     record->compKind = compKind;
     record->compDef = CompDefForKind(compKind);
     if (!record->compDef)
@@ -344,7 +342,7 @@ void CThread::CollectDuplicateParts()
             str_free(&scoped);
         if (named[first].level > 1)
             if (const CNetLevel* level = GetNetLevel(named[first].level))
-                text += "\t\tPart:\t" + level->name;
+                text += "\t\tPart:\t" + level->name.str();
         text += "\t\tLines:\t";
         for (size_t i = first; i < last; ++i) {
             const CSourceOrigin& at = named[i].element->origin;

@@ -329,14 +329,14 @@ private:
                 const int instanceLevel = net->instance->GetLevel();
                 if (instanceLevel == 1) {
                     if (const CNetLevel* circuit = run_.GetNetLevel(1))
-                        caller.text = circuit->name;
+                        caller.text = circuit->name.str();
                 } else if (const CNetLevel* outer = run_.GetNetLevel(instanceLevel); outer && instanceLevel >= 0) {
                     caller = {outer->scope.view(), LevelPath(instanceLevel)};
                 }
             }
             FlushText();
             partCalls_.Append(pieces_, {{net->scope.view(), LevelPath(level)}, caller,
-                                        {net->kind == kLevelKindMacro ? "Macro" : "SubCkt"}, {net->name}});
+                                        {net->kind == kLevelKindMacro ? "Macro" : "SubCkt"}, {net->name.str()}});
             foundIn_.Append(pieces_, {{CSplitFormat::Value(DefinitionFound(*net) ? fileName : notFoundText_)}});
             AddFile(file);
         }

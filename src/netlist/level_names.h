@@ -2,7 +2,9 @@
 // names built in one string, and the subcircuit levels of each name.
 #pragma once
 #include "netlist/node_table.h"
+#include "support/char_class.h"
 
+#include <cctype>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,6 +27,12 @@ struct CScopedNodeName {
     size_t Length() const { return (scope ? scopeLength + 1 : 0) + nameLength; }
 };
 
+// A character of a scoped name as the look-ups compare names (strcasecmp of the upper-cased
+// names): upper-cased by the program's map, then folded to lower case.
+inline char FoldedNameChar(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(ToUpperMap(c)))); }
+// Whether scoped (a name as CThread::MakeScopedName writes it) is the scoped name of name at the
+// level, compared by FoldedNameChar; nothing is allocated (a search asks it of every part).
+bool IsScopedNameOf(const CThread& run, const char* scoped, const char* name, int level);
 // The name scoped at the level and upper-cased, as CThread::MakeScopedName writes it, built in one
 // string.
 std::string UpperScopedName(const CThread& run, const char* name, int level);

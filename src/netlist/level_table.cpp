@@ -17,6 +17,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <new>
+#include <string>
 #include <string_view>
 #include <strings.h>
 #include <unordered_map>
@@ -203,6 +204,40 @@ void CLevelScope::Extend(const CLevelScope& outer, std::string_view part)
     Take(NewGrowingText(std::move(text)), length, true);
 }
 
+// ---- Level names ----
+
+namespace {
+
+// A level name's text with the count of the names that hold it.
+struct CNameBlock : std::string {
+    explicit CNameBlock(std::string_view text) : std::string(text) {}
+    uint32_t references = 1;
+};
+
+} // namespace
+
+const std::string& CLevelName::Empty()
+{
+    static const std::string empty;
+    return empty;
+}
+
+void CLevelName::Share(const std::string* held, const std::string* released)
+{
+    if (held)
+        ++const_cast<CNameBlock*>(static_cast<const CNameBlock*>(held))->references;
+    if (released && --const_cast<CNameBlock*>(static_cast<const CNameBlock*>(released))->references == 0)
+        delete static_cast<const CNameBlock*>(released);
+}
+
+CLevelName& CLevelName::operator=(std::string_view text)
+{
+    const std::string* made = text.empty() ? nullptr : new CNameBlock(text);
+    Share(nullptr, text_);
+    text_ = made;
+    return *this;
+}
+
 CLevelPinMap::CLevelPinMap(const CLevelPinMap& other)
 {
     assign(other.count_, 0);
@@ -331,12 +366,12 @@ int CThread::InitLevels()
     if (const int status = EnsureLevels(1))
         return status;
     levelRepeats.reset();
-    for (CNetLevel& kept : levelTable)
-        kept.chainDepth = kept.chainJump = -1;
+    for (size_t level = 0; level < levelTable.size(); ++level)
+        levelTable[level].chainDepth = levelTable[level].chainJump = -1;
     const CLevelOrigin origin = GetLevelOrigin(*this);
 
     CNetLevel& global = levelTable[0];
-    global.name.clear();
+    global.name = CLevelName();
     global.scope = kGlobalScope;
     global.scopeKeyLength = -1;
     global.sourceFile = SourceIndexOf(origin.includeFileName);
@@ -368,11 +403,10 @@ int CThread::SetLevelScope(int level, const char* baseName, CCirObject* instance
     target->scope = CLevelScope();
     target->scopeKeyLength = -1;
     const CNetLevel* outer = nullptr;
-    std::string part;
+    const std::string part = instance ? instance->GetAttrValue(CirAttr(kAttrPart)) : std::string();
     if (instance) {
         // A chain's scopes would together grow with the square of its depth: the scope shares its
         // outer scope's text where it can (CLevelScope).
-        part = instance->GetAttrValue(CirAttr(kAttrPart));
         outer = GetNetLevel(instance->GetLevel());
         if (outer == target)
             outer = nullptr;
@@ -381,13 +415,21 @@ int CThread::SetLevelScope(int level, const char* baseName, CCirObject* instance
         else
             target->scope.Assign(part);
     }
-    target->name = baseName ? baseName : "";
+    std::string_view name = baseName ? baseName : "";
     // A printed-circuit-board netlist has no blanks in its names; the document is asked only for a
     // name that holds one (a level per call of a deep hierarchy).
-    if (target->name.find(' ') != std::string::npos && WritesBoardNetlist(*this))
-        for (char& c : target->name)
-            if (c == ' ')
-                c = '_';
+    std::string boardName;
+    if (name.find(' ') != std::string_view::npos && WritesBoardNetlist(*this)) {
+        boardName = name;
+        std::replace(boardName.begin(), boardName.end(), ' ', '_');
+        name = boardName;
+    }
+    // The levels of one subcircuit follow one another (the calls of a hierarchy expand level after
+    // level) and take the text of the level before.
+    if (const CNetLevel* before = level > 0 ? GetNetLevel(level - 1) : nullptr; before && before->name == name)
+        target->name = before->name;
+    else
+        target->name = name;
     SyncLevelNames(static_cast<size_t>(level), static_cast<size_t>(level) + 1);
     // The node table's hash of the scope goes on from the outer scope's, where that is known for
     // the outer scope as it stands: a chain's scopes are not hashed whole once each.
@@ -418,6 +460,9 @@ bool SameRepeatKey(const std::string& a, const std::string& b)
 {
     if (a.size() != b.size())
         return false;
+    // Names of one case (every subcircuit level's, upper-cased as read) compare at once.
+    if (std::memcmp(a.data(), b.data(), a.size()) == 0)
+        return true;
     for (size_t i = 0; i < a.size(); ++i) {
         const auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
         if (fold(a[i]) != fold(b[i]))
@@ -610,8 +655,8 @@ int CThread::CheckMacroRecursion(int level)
         } catch (const std::bad_alloc&) {
             // The walk below needs no memory; the levels are entered again by the next check.
             levelRepeats.reset();
-            for (CNetLevel& entry : levelTable)
-                entry.chainDepth = entry.chainJump = -1;
+            for (size_t at = 0; at < levelTable.size(); ++at)
+                levelTable[at].chainDepth = levelTable[at].chainJump = -1;
         }
     }
     // Only the chain of enclosing instances counts: two instances side by side are no recursion.

@@ -58,6 +58,25 @@ private:
     bool grows_ = false;
 };
 
+// A level's name, its text shared by copies (8 bytes): the levels of one subcircuit take one text.
+class CLevelName {
+public:
+    CLevelName() = default;
+    CLevelName(const CLevelName& other) noexcept : text_(other.text_) { Share(text_, nullptr); }
+    CLevelName& operator=(const CLevelName& other) noexcept { Share(other.text_, text_), text_ = other.text_; return *this; }
+    CLevelName& operator=(std::string_view text);   // a text of its own (std::bad_alloc: unchanged)
+    ~CLevelName() { Share(nullptr, text_); }
+    const std::string& str() const { return text_ ? *text_ : Empty(); }   // one string for the copies
+    operator const std::string&() const { return str(); }
+    const char* c_str() const { return str().c_str(); }
+    bool empty() const { return !text_; }
+    friend bool operator==(const CLevelName& name, std::string_view text) { return name.str() == text; }
+private:
+    static const std::string& Empty();
+    static void Share(const std::string* held, const std::string* released);   // the text goes with its last copy
+    const std::string* text_ = nullptr;
+};
+
 // The pin map of a level: for each pin of its call, the index of the definition's pin bound to it.
 // The pins of a call of up to kFew pins (every call of most hierarchies) are held in the record
 // itself, so that a hierarchy's calls take no block of their own for them; a call of more pins has
@@ -110,7 +129,7 @@ struct CLevelDefinition {
 struct CNetLevel {
     int32_t sourceFile = 0;              // index in the source-file table (SourceFileIndex)
     mutable int32_t scopeKeyLength = -1;   // the scope's length that scopeHash is of; -1: none
-    std::string name;                    // circuit title, macro base name or subcircuit name
+    CLevelName name;                     // circuit title, macro base name or subcircuit name
     CLevelScope scope;                   // "'GLOBAL'" for level 0, empty for level 1
     CCirObject* instance = nullptr;      // the macro or subcircuit element; null for levels 0 and 1
     CThread* contentRun = nullptr;       // the run whose circuit holds the content; null for level 0
@@ -146,20 +165,6 @@ public:
     // Keeps a record for the level and those above, until the table shrinks below it (std::bad_alloc: none).
     const CLevelDefinition* KeepDefinition(CLevelDefinition definition, size_t level);
     const CLevelDefinition* LastDefinition() const { return definitions_.empty() ? nullptr : definitions_.back().second.get(); }
-    template <typename Level, typename Table> class Iterator {
-    public:
-        Iterator(Table* table, size_t at) : table_(table), at_(at) {}
-        Level& operator*() const { return (*table_)[at_]; }
-        Iterator& operator++() { return ++at_, *this; }
-        bool operator!=(const Iterator& other) const { return at_ != other.at_; }
-    private:
-        Table* table_;
-        size_t at_;
-    };
-    Iterator<CNetLevel, CLevelTable> begin() { return {this, 0}; }
-    Iterator<CNetLevel, CLevelTable> end() { return {this, size_}; }
-    Iterator<const CNetLevel, const CLevelTable> begin() const { return {this, 0}; }
-    Iterator<const CNetLevel, const CLevelTable> end() const { return {this, size_}; }
 
 private:
     std::vector<std::unique_ptr<CNetLevel[]>> blocks_;
@@ -171,9 +176,3 @@ private:
 std::string_view LevelScope(const CThread& run, int level);
 // True when name begins with scope (any case) followed by '.': X1.R is inside scope X1, X12.R is not.
 bool IsInScope(const char* name, std::string_view scope);
-// A character of a scoped name as the look-ups compare names (strcasecmp of the upper-cased
-// names): upper-cased by the program's map, then folded to lower case.
-inline char FoldedNameChar(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(ToUpperMap(c)))); }
-// Whether scoped (a name as CThread::MakeScopedName writes it) is the scoped name of name at the
-// level, compared by FoldedNameChar; nothing is allocated (a search asks it of every part).
-bool IsScopedNameOf(const CThread& run, const char* scoped, const char* name, int level);

@@ -2,6 +2,7 @@
 #include "netlist/node_lookup.h"
 
 #include "netlist/level_table.h"
+#include "netlist/level_names.h"
 #include "netlist/run_object.h"
 #include "support/bounded_text.h"
 #include "support/owned_string.h"

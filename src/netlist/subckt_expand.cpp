@@ -196,9 +196,12 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
         return rc;
     GetNetLevel(level)->instance = instance;
     SyncLevelNames(static_cast<size_t>(level), static_cast<size_t>(level) + 1);
-    for (auto [attribute, letter] : {std::pair{kAttrParams, 'P'}, std::pair{kAttrOptional, 'O'}, std::pair{kAttrText, 'T'}})
-        if (const int rc = ReadInstanceParameters(instance, attribute, letter, false))
-            return rc;
+    // Most calls pass none of the lists: the three are looked for in one walk of the attributes.
+    const auto passesList = [](const CCirAttrValue& a) { return a.id == kAttrParams || a.id == kAttrOptional || a.id == kAttrText; };
+    if (std::any_of(instance->attributes.begin(), instance->attributes.end(), passesList))
+        for (auto [attribute, letter] : {std::pair{kAttrParams, 'P'}, std::pair{kAttrOptional, 'O'}, std::pair{kAttrText, 'T'}})
+            if (const int rc = ReadInstanceParameters(instance, attribute, letter, false))
+                return rc;
 
     // The file searched first: the circuit's own, or the file of the instance's level.
     const CNetLevel* enclosing = GetNetLevel(outer);
@@ -400,6 +403,10 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
     // instance or moves the reading elsewhere (checked line by line, and for .IF blocks at the end).
     scope.keepingLines = scope.heldText && !scope.keptLines;
     size_t replayed = 0;
+    // A kept line is taken into this buffer when it fits (a definition's lines mostly do), else into
+    // the owned line; line is the one being read.
+    char shortLine[256];
+    char* line = nullptr;
     try {
         while (scope.keptLines || PopIncludeAtEnd(includeStack.Current(), &includeStack)) {
             CTextFile* reading = includeStack.Current();
@@ -411,10 +418,15 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
                 const CDefinitionLine& kept = scope.keptLines->lines[replayed++];
                 replayedLine = &kept;
                 const size_t size = kept.text.size() + 1;
-                if ((!scope.line || scope.line == EmptyString || str_msize(scope.line) < size) &&
-                    !str_presize(&scope.line, size))
-                    return kStatusOutOfMemory;
-                std::memcpy(scope.line, kept.text.c_str(), kept.text.size() + 1);
+                if (size <= sizeof shortLine) {
+                    line = shortLine;
+                } else {
+                    if ((!scope.line || scope.line == EmptyString || str_msize(scope.line) < size) &&
+                        !str_presize(&scope.line, size))
+                        return kStatusOutOfMemory;
+                    line = scope.line;
+                }
+                std::memcpy(line, kept.text.c_str(), size);
                 reading->Seek(kept.end);
                 reading->statementLine = kept.statementLine;
                 reading->statementPos = kept.statementPos;
@@ -428,9 +440,10 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
                     continue;
                 if (rc != kStatusOk)
                     return rc;
+                line = scope.line;
                 if (scope.keepingLines) {
                     try {
-                        scope.readLines.lines.push_back({scope.line ? scope.line : "", reading->statementLine,
+                        scope.readLines.lines.push_back({line ? line : "", reading->statementLine,
                                                          reading->statementPos, reading->lineNumber,
                                                          reading->lineNumber2, reading->Tell(),
                                                          CDefinitionLine::Kind::kOther, false, false, nullptr});
@@ -439,7 +452,7 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
                     }
                 }
             }
-            const char* text = scope.line ? scope.line : "";
+            const char* text = line ? line : "";
             if (!replayedLine && IsEncryptedStartLine(text)) {
                 scope.keepingLines = false;
                 if (wantedDepth) {
@@ -479,7 +492,7 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
                     subcktLineNumber = found.subcktLine;
                     subcktLineHeld = reading == first && scope.heldText;
                     // Quoted default values are expressions, as on every other line read.
-                    QuotesToBraces(scope.line);
+                    QuotesToBraces(line);
                     const CKeptTokens* words = replayedLine ? SharedWords(*this, *replayedLine) : nullptr;
                     if (const int tokenized = words && words->source == text ? subcktTokens.Restore(*words)
                                                                              : subcktTokens.Tokenize(text, kTokenWords))
@@ -505,7 +518,7 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
                 continue;
             }
             if (wantedDepth && nesting == wantedDepth && *text) {
-                char* dispatched = scope.line;
+                char* dispatched = line;
                 // The words go with the line only while it is dispatched, also when a handler throws.
                 struct WordsScope {
                     CThread& run;

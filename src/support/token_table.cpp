@@ -7,6 +7,7 @@
 #include "support/text_scan.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -37,6 +38,30 @@ bool NewBuffer(CToken& slot, size_t size)
     slot.text = new (std::nothrow) char[size];
     slot.capacity = slot.text ? static_cast<uint32_t>(size) : 0;
     return slot.text != nullptr;
+}
+
+// Copies size bytes (a token with its terminator, mostly a few bytes): a short one in two moves
+// of a fixed size that overlap, within the size.
+void CopyShort(char* to, const char* from, size_t size)
+{
+    const auto move = [&](size_t at, auto word) {
+        std::memcpy(&word, from + at, sizeof word);
+        std::memcpy(to + at, &word, sizeof word);
+    };
+    if (size > 16) {
+        std::memcpy(to, from, size);
+    } else if (size >= 8) {
+        move(0, uint64_t{});
+        move(size - 8, uint64_t{});
+    } else if (size >= 4) {
+        move(0, uint32_t{});
+        move(size - 4, uint32_t{});
+    } else if (size >= 2) {
+        move(0, uint16_t{});
+        move(size - 2, uint16_t{});
+    } else if (size == 1) {
+        *to = *from;
+    }
 }
 
 } // namespace
@@ -187,23 +212,27 @@ int CTokenTable::Restore(const CKeptTokens& kept)
         if (const int status = Reserve(count + kSlotStep))
             return status;
     }
-    // Each token with its terminator, at the size its text is known to have.
+    // Each token with its terminator, at the size its text is known to have. The table's fields are
+    // read once: the characters written could otherwise be any of them.
+    CToken* const table = slots;
+    const char* const chars = kept.chars.data();
     for (uint32_t i = 0; i < n; ++i) {
         const uint32_t start = kept.starts[i];
         const uint32_t size = (i + 1 < n ? kept.starts[i + 1] : static_cast<uint32_t>(kept.chars.size())) - start;
-        CToken& slot = slots[i];
+        CToken& slot = table[i];
         if (size > slot.capacity && !NewBuffer(slot, size))
             return kStatusOutOfMemory;
-        std::memcpy(slot.text, kept.chars.data() + start, size);
+        CopyShort(slot.text, chars + start, size);
         slot.afterBlank = kept.afterBlank[i] != 0;
     }
     // The ending slot and the rest of the first ten hold the empty text, as after Tokenize.
-    for (uint32_t i = n; i < std::max(n + 1, kFirstSlots) && i < count; ++i) {
-        if (!slots[i].text && !NewBuffer(slots[i], 1))
+    const uint32_t emptyEnd = std::min(std::max(n + 1, kFirstSlots), count);
+    for (uint32_t i = n; i < emptyEnd; ++i) {
+        if (!table[i].text && !NewBuffer(table[i], 1))
             return kStatusOutOfMemory;
-        slots[i].text[0] = 0;
+        table[i].text[0] = 0;
     }
-    slots[n].afterBlank = false;
+    table[n].afterBlank = false;
     return kStatusOk;
 }
 

@@ -1,4 +1,5 @@
 #include "components/comp_kinds.h"
+#include "components/comp_kind_rows.h"
 #include "components/comp_kind_table.h"
 
 #include <gtest/gtest.h>
@@ -81,4 +82,28 @@ TEST(CompKinds, EachDisplayNameOnceWithAMask)
         // A name no row of the component-kind table carries gives its kind no variables.
         EXPECT_GE(FindCompKindByName(kind.name), 0) << kind.name;
     }
+}
+
+// Every kind number, those around and past the table's among them, finds its own row or none; the
+// rows rise with their kinds, and the kinds of the netlist's element lines have theirs.
+TEST(CompKindRows, EachKindFindsItsOwnRowOrNone)
+{
+    const CCompKindRow* last = nullptr;
+    int found = 0;
+    for (int kind = -300; kind < 1000; ++kind) {
+        const CCompKindRow* row = FindCompKindRow(kind);
+        if (!row)
+            continue;
+        ++found;
+        EXPECT_EQ(row->kind, kind);
+        if (last) {
+            EXPECT_EQ(row, last + 1) << kind;
+        }
+        last = row;
+    }
+    EXPECT_GT(found, 50);
+    for (const int kind : {kCompResistor, kCompCapacitor, kCompInductor, kCompNPort, kCompIgbt, kCompWavSource})
+        EXPECT_NE(FindCompKindRow(kind), nullptr) << kind;
+    for (const int kind : {0, 1, -1, 1 << 20})
+        EXPECT_EQ(FindCompKindRow(kind), nullptr) << kind;
 }

@@ -1,4 +1,5 @@
 #include "netlist/level_table.h"
+#include "netlist/level_names.h"
 #include "netlist/level_origin.h"
 #include "netlist/global_texts.h"
 #include "circuit/circuit_doc.h"
@@ -152,7 +153,7 @@ TEST_F(LevelTableTest, NestedScopesShareTheirOuterTextAndReadTheirOwn)
 TEST(LevelScope, TakesSixteenBytesAndReadsItsOwnText)
 {
     static_assert(sizeof(CLevelScope) <= 16);
-    static_assert(sizeof(CNetLevel) <= 176);
+    static_assert(sizeof(CNetLevel) <= 152);
     CLevelScope empty;
     EXPECT_TRUE(empty.empty());
     EXPECT_EQ(empty.view(), "");
@@ -180,6 +181,37 @@ TEST(LevelScope, TakesSixteenBytesAndReadsItsOwnText)
     EXPECT_EQ(outer, longText);
     CLevelScope moved = std::move(inner);
     EXPECT_EQ(moved, longText + ".X9");
+}
+
+// A level's name is one pointer; the levels of one name made one after another share its text, a
+// level of another name (or of the same name after one of another) has its own, and a copy keeps
+// the text after the level took another name.
+TEST_F(LevelTableTest, LevelsOfOneNameShareTheirNameText)
+{
+    static_assert(sizeof(CLevelName) == sizeof(void*));
+    FakePart xa{"XA", 1}, xb{"XB", 1}, xc{"XC", 1}, xd{"XD", 1};
+    AddLevel(5, kLevelKindSubckt, "T1", &xa);
+    AddLevel(6, kLevelKindSubckt, "T1", &xb);
+    AddLevel(7, kLevelKindSubckt, "T2", &xc);
+    AddLevel(8, kLevelKindSubckt, "T1", &xd);
+    const auto& levels = run.levelTable;
+    const auto sameText = [&](size_t a, size_t b) { return &levels[a].name.str() == &levels[b].name.str(); };
+    EXPECT_TRUE(sameText(6, 5));
+    EXPECT_FALSE(sameText(7, 6));
+    EXPECT_FALSE(sameText(8, 5));
+    for (const size_t level : {5u, 6u, 8u}) {
+        EXPECT_EQ(levels[level].name, "T1");
+        EXPECT_STREQ(levels[level].name.c_str(), "T1");
+    }
+    EXPECT_EQ(levels[7].name.str(), "T2");
+
+    const CLevelName copy = levels[6].name;
+    run.SetLevelScope(6, "OTHER", &xb);
+    run.SetLevelScope(5, "", &xa);
+    EXPECT_EQ(copy, "T1");
+    EXPECT_EQ(levels[6].name, "OTHER");
+    EXPECT_TRUE(levels[5].name.empty());
+    EXPECT_STREQ(levels[5].name.c_str(), "");
 }
 
 TEST_F(LevelTableTest, MakeScopedNameByLevel)

@@ -208,24 +208,49 @@ TEST_F(SubcktExpansion, CallsOfOneDefinitionTakeItsKeptLinesWithTheirPlaces)
 }
 
 // The calls after the first take the kept lines: a line with single quotes still has them made
-// braces, and every value is rewritten as the first call's was.
+// braces, every value is rewritten as the first call's was, and lines short and long (past the few
+// hundred characters a replayed line takes without a block of its own) are read whole, a long line
+// after a short one and a short one after a long one.
 TEST_F(SubcktExpansion, KeptLinesAreReadAsTheFirstCallReadTheirText)
 {
-    ASSERT_EQ(ReadAndExpand("quotes\nX1 IN 0 CELL\nX2 IN 0 CELL\nX3 IN 0 CELL\nX4 IN 0 CELL\n"
-                            ".SUBCKT CELL A B\nR1 A M '2*3'\nC1 M B   1P  \nR2 M B {4^2}\n.ENDS\n.END\n"),
-              kStatusOk)
-        << Messages();
-    EXPECT_TRUE(env.presenter.boxes.empty()) << Messages();
-    ASSERT_EQ(run->highestLevel, 5);
-    for (int level = 2; level <= 5; ++level) {
-        SCOPED_TRACE(level);
-        const CCirRecord* quoted = Element("R1", level);
-        const CCirRecord* capacitor = Element("C1", level);
-        const CCirRecord* power = Element("R2", level);
-        ASSERT_TRUE(quoted && capacitor && power);
-        EXPECT_EQ(quoted->GetAttrValue(CirAttr(kAttrResistance)), "{2*3}");
-        EXPECT_EQ(capacitor->GetAttrValue(CirAttr(kAttrCapacitance)), "1P");
-        EXPECT_EQ(power->GetAttrValue(CirAttr(kAttrResistance)), "{4**2}");
+    const auto longSum = [](const std::string& first) {
+        std::string sum = "{" + first;
+        while (sum.size() < 400)
+            sum += "+0*" + std::to_string(sum.size());
+        return sum + "}";
+    };
+    const std::string sum = longSum("1K"), other = longSum("5K");
+    struct Part {
+        const char* name;
+        int attribute;
+        std::string value;
+    };
+    const struct {
+        std::string body;
+        std::vector<Part> parts;
+    } cases[] = {
+        {"R1 A M '2*3'\nC1 M B   1P  \nR2 M B {4^2}\n",
+         {{"R1", kAttrResistance, "{2*3}"}, {"C1", kAttrCapacitance, "1P"}, {"R2", kAttrResistance, "{4**2}"}}},
+        {"R1 A M 2K\nR2 M B " + sum + "\nR3 B A 3K\nR4 A B " + other + "\n",
+         {{"R1", kAttrResistance, "2K"}, {"R2", kAttrResistance, sum}, {"R3", kAttrResistance, "3K"}, {"R4", kAttrResistance, other}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body.substr(0, 30));
+        ASSERT_EQ(ReadAndExpand("kept lines\nX1 IN 0 CELL\nX2 IN 0 CELL\nX3 IN 0 CELL\nX4 IN 0 CELL\n.SUBCKT CELL A B\n" +
+                                c.body + ".ENDS\n.END\n"),
+                  kStatusOk)
+            << Messages();
+        EXPECT_TRUE(env.presenter.boxes.empty()) << Messages();
+        ASSERT_EQ(run->highestLevel, 5);
+        for (int level = 2; level <= 5; ++level) {
+            SCOPED_TRACE(level);
+            for (const Part& part : c.parts) {
+                const CCirRecord* element = Element(part.name, level);
+                ASSERT_NE(element, nullptr) << part.name;
+                EXPECT_EQ(element->GetAttrValue(CirAttr(part.attribute)), part.value) << part.name;
+            }
+            EXPECT_EQ(run->nodes.PinName(Element("R2", level)->pins[0]), "X" + std::to_string(level - 1) + ".M");
+        }
     }
 }
 

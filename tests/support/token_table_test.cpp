@@ -106,7 +106,10 @@ TEST(TokenTable, RestoredTokensReadAsTheTextCutAgain)
 {
     const std::string many = Words(500);
     const char* texts[] = {"X1 A B T1", "X2 A  B T1 PARAMS: RV={R*2}", ".SUBCKT AMP IN OUT OPTIONAL: VDD=VCC", "",
-                           "* comment", "R1 1 2 10k ; comment", many.c_str()};
+                           "* comment", "R1 1 2 10k ; comment", many.c_str(),
+                           // words of every length up to 17 characters, and longer
+                           "A AB ABC ABCD ABCDE ABCDEF ABCDEFG ABCDEFGH ABCDEFGHI ABCDEFGHIJKLMNO ABCDEFGHIJKLMNOP "
+                           "ABCDEFGHIJKLMNOPQ ABCDEFGHIJKLMNOPQRSTUVWXYZ"};
     for (const char* text : texts) {
         CTokenTable cut;
         ASSERT_EQ(cut.Tokenize(text, kTokenWords), 0) << text;
