@@ -6,6 +6,7 @@
 #include "support/compact_text.h"
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 constexpr uint32_t kElementExcludedFromRun = 0x200;  // bit of CRunElement::excludeFlags
@@ -54,7 +55,10 @@ public:
     void clear();
     // Room for count entries without moving the table as it grows.
     void reserve(size_t count) { entries_.reserve(count); }
-    void push_back(const CRunElement& element);
+    void push_back(const CRunElement& element) { Add(element, element.name); }
+    // The element with its name given apart (the element's own name is not read), upper-cased as
+    // it is kept: a netlist's part names go in without a copy of each.
+    void AddUpperCased(const CRunElement& element, std::string_view name);
     // Gives back the room that neither the entries nor their names use.
     void shrink_to_fit();
     size_t size() const { return entries_.size(); }
@@ -76,6 +80,8 @@ private:
         uint8_t bits = 0;          // kHasName, kDisabled, kGenerated, kExcluded
     };
     static constexpr uint8_t kHasName = 1, kDisabled = 2, kGenerated = 4, kExcluded = 8;
+    // Appends the entry and its name; returns where the name starts in names_.
+    size_t Add(const CRunElement& element, std::string_view name);
     std::vector<Entry> entries_;
     std::string names_;
 };
