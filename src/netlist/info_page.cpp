@@ -381,13 +381,17 @@ private:
         text_ += kLineEnd;
         run_.ListDefines(text_, 0, files_, measureFile);
         AppendLists(0, measureFile, false);
-        std::set<int> skipped = {file, measureFile};
-        for (int other = 1; other <= run_.highestLevel; ++other)
-            if (const CNetLevel* entry = run_.GetNetLevel(other); entry && (other == 1 || entry->kind == kLevelKindMacro))
-                skipped.insert(entry->sourceFile);
-        for (int other : LevelZeroFiles(run_)) {
-            if (skipped.count(other))
-                continue;
+        // Not the circuit's file nor a macro's: the levels are walked for their macros only while
+        // a file is left to list (a hierarchy has a level a call, its level-0 lists a few files).
+        std::set<int> others = LevelZeroFiles(run_);
+        others.erase(file);
+        others.erase(measureFile);
+        if (const CNetLevel* circuit = run_.GetNetLevel(1))
+            others.erase(circuit->sourceFile);
+        for (int other = 2; !others.empty() && other <= run_.highestLevel; ++other)
+            if (const CNetLevel* entry = run_.GetNetLevel(other); entry && entry->kind == kLevelKindMacro)
+                others.erase(entry->sourceFile);
+        for (int other : others) {
             std::string block;
             run_.ListDefines(block, 0, files_, other);
             AppendLists(block, 0, other, false);
