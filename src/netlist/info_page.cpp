@@ -199,8 +199,8 @@ public:
         if (settings_.macroSubckt)
             MarkListedLevels();
         // Each level is read and its block written in one pass: a hierarchy's level records are
-        // walked once. A block reads of the levels' marks and paths only its own and those of the
-        // levels before it.
+        // walked once. A block reads the marks and paths of its own level and of those before it
+        // (a caller's scope whose path is not made yet is written as its text, the same).
         const bool paths = settings_.macroSubckt != 0;
         StartLevels(paths);
         for (int level = 0; level <= run_.highestLevel; ++level) {
@@ -253,9 +253,13 @@ private:
         levelMarks_.assign(levels, 0);
         if (paths) {
             paths_.assign(levels, CPieceText::kNoPath);
-            // A path a level, and a level's head line two items where it is a frame (most are).
+            // A path a level, and a level's head line two items where it is a frame (most are),
+            // with room for the items around them (the texts of levels 0 and 1 and those after the
+            // blocks, the heads of a few calls of the circuit itself): the items of a hierarchy's
+            // page fit in the room, which is not made twice as large for the last few.
+            constexpr size_t kItemsBesideFrames = 256;
             const size_t calls = static_cast<size_t>(std::max(run_.highestLevel - 1, 0));
-            pieces_.Reserve(calls, 2 * calls);
+            pieces_.Reserve(calls, 2 * calls + kItemsBesideFrames);
         }
     }
 
@@ -264,7 +268,7 @@ private:
     {
         const CNetLevel* net = run_.GetNetLevel(level);
         const int outer = net && net->instance ? net->instance->GetLevel() : -1;
-        // The instance's type asked once, not searched for (a level a call).
+        // The instance's type compared, not searched for among its bases (a level a call).
         if (net && net->instance && typeid(*net->instance) == typeid(CCirRecord) &&
             static_cast<const CCirRecord*>(net->instance)->origin.kind == 7)
             levelMarks_[static_cast<size_t>(level)] = kInterfaceInstance;
