@@ -17,7 +17,7 @@ void CRunElementTable::clear()
     std::string().swap(names_);
 }
 
-size_t CRunElementTable::Add(const CRunElement& element, std::string_view name)
+void CRunElementTable::Add(const CRunElement& element, std::string_view name, bool upperCase)
 {
     Entry entry;
     entry.nameOffset = static_cast<uint32_t>(names_.size());
@@ -34,13 +34,8 @@ size_t CRunElementTable::Add(const CRunElement& element, std::string_view name)
     const size_t start = names_.size();
     names_.append(name);
     names_.push_back('\0');
-    return start;
-}
-
-void CRunElementTable::AddUpperCased(const CRunElement& element, std::string_view name)
-{
-    const size_t start = Add(element, name);
-    namefold::FoldUpper(names_.data() + start, name.size());
+    if (upperCase)
+        namefold::FoldUpper(names_.data() + start, name.size());
 }
 
 void CRunElementTable::shrink_to_fit()
