@@ -35,7 +35,7 @@ void CThread::SyncElementNameTable()
             *known = generated ? 1 : 0;
         return generated;
     };
-    CRunElement element;   // one for the walk: its name keeps its room from element to element
+    CRunElement element;   // the fields of each entry; the name goes in apart (AddUpperCased)
     // Whether a component holds a warning, asked in the same look at its attributes for the Info
     // listing (netlist/device_elements.h): a hierarchy's components are not all read again there.
     bool anyWarning = false;
@@ -52,22 +52,18 @@ void CThread::SyncElementNameTable()
         if (schematic && record->level == 1 && runSection >= 0 && record->section != runSection)
             continue;
         // The name without its level's scope (a deep hierarchy's scopes are as long as it is deep);
-        // upper-cased, as the scoped name is written.
-        if (part)
-            element.name.assign(part->value.c_str(), part->value.size());
-        else
-            element.name.clear();
-        namefold::FoldUpper(element.name.data(), element.name.size());
-        element.level = element.name.empty() ? 1 : record->GetLevel();
-        element.hasName = !element.name.empty();
+        // upper-cased as it goes into the table, as the scoped name is written.
+        const std::string_view name = part ? part->value.view() : std::string_view();
+        element.hasName = !name.empty();
+        element.level = element.hasName ? record->level : 1;
         element.disabled = record->disabled != 0;
         element.excludeFlags = static_cast<uint32_t>(record->flags) & kElementExcludedFromRun;
         element.section = record->section;
         // A user's part name holds no '$' (the part-name check changes it): a name with one was
         // made by the netlister, for an auxiliary source or the like (or stands inside an instance
         // the netlister made).
-        element.generated = element.name.find('$') != std::string::npos || (element.level != 1 && generatedScope(element.level));
-        elements.push_back(element);
+        element.generated = name.find('$') != std::string_view::npos || (element.level != 1 && generatedScope(element.level));
+        elements.AddUpperCased(element, name);
     }
     elements.shrink_to_fit();
     if (deviceElements)

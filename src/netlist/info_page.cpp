@@ -22,6 +22,7 @@
 #include <new>
 #include <set>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -29,6 +30,7 @@ namespace {
 
 constexpr const char kIndent[] = "    ";
 constexpr const char kLineEnd[] = "\r\n";
+static_assert(std::size(kLineEnd) == 3, "the listing compares its two characters");
 
 void AppendLines(std::string& text, const std::vector<std::string>& lines)
 {
@@ -196,10 +198,16 @@ public:
         }
         if (settings_.macroSubckt)
             MarkListedLevels();
-        ReadLevels(settings_.macroSubckt != 0);
-        for (int level = 0; level <= run_.highestLevel; ++level)
+        // Each level is read and its block written in one pass: a hierarchy's level records are
+        // walked once. A block reads the marks and paths of its own level and of those before it
+        // (a caller's scope whose path is not made yet is written as its text, the same).
+        const bool paths = settings_.macroSubckt != 0;
+        StartLevels(paths);
+        for (int level = 0; level <= run_.highestLevel; ++level) {
+            ReadLevel(level, paths);
             if (level <= 1 || settings_.macroSubckt)
                 LevelBlock(level);
+        }
         CollectFiles();
         if (settings_.componentCounts) {
             text_ += kLineEnd;
@@ -233,40 +241,46 @@ public:
     }
 
 private:
-    // What the listing asks of each level's instance, in one pass over the levels (a hierarchy has
-    // a level for every call, and its instances lie apart): whether the instance is one the
-    // interface code inserted, and which levels lie inside a protected level (themselves included),
-    // out from the levels that enclose them, so that a deep hierarchy is not walked out from every
-    // level. With paths, the paths of the levels' scopes too (MakeLevelPath), each made behind its
-    // caller's path where it can be: the head lines find their callers so (FramedHead).
-    void ReadLevels(bool paths)
+    // What the listing asks of each level's instance, the levels taken in order (a hierarchy has a
+    // level for every call, and its instances lie apart): whether the instance is one the
+    // interface code inserted, and which levels lie inside a protected level (themselves
+    // included), out from the levels that enclose them, so that a deep hierarchy is not walked out
+    // from every level. With paths, the paths of the levels' scopes too (MakeLevelPath), each made
+    // behind its caller's path where it can be: the head lines find their callers so (FramedHead).
+    void StartLevels(bool paths)
     {
         const size_t levels = static_cast<size_t>(std::max(run_.highestLevel + 1, 0));
         levelMarks_.assign(levels, 0);
         if (paths) {
             paths_.assign(levels, CPieceText::kNoPath);
-            // A path a level, and a level's head line two items where it is a frame (most are).
+            // A path a level, and a level's head line two items where it is a frame (most are),
+            // with room for the items around them (the texts of levels 0 and 1 and those after the
+            // blocks, the heads of a few calls of the circuit itself): the items of a hierarchy's
+            // page fit in the room, which is not made twice as large for the last few.
+            constexpr size_t kItemsBesideFrames = 256;
             const size_t calls = static_cast<size_t>(std::max(run_.highestLevel - 1, 0));
-            pieces_.Reserve(calls, 2 * calls);
+            pieces_.Reserve(calls, 2 * calls + kItemsBesideFrames);
         }
-        for (int level = 0; level <= run_.highestLevel; ++level) {
-            const CNetLevel* net = run_.GetNetLevel(level);
-            const int outer = net && net->instance ? net->instance->GetLevel() : -1;
-            if (net && net->instance) {
-                const auto* instance = dynamic_cast<const CCirRecord*>(net->instance);
-                if (instance && instance->origin.kind == 7)
-                    levelMarks_[static_cast<size_t>(level)] = kInterfaceInstance;
-            }
-            if (level < 2)
-                continue;
-            bool inside = ProtectedLevel(net);
-            if (!inside && outer >= 0)
-                inside = outer < level ? InsideProtected(outer) : InsideProtectedScope(run_, level);
-            if (inside)
-                levelMarks_[static_cast<size_t>(level)] |= kInsideProtected;
-            if (paths && net)
-                MakeLevelPath(*net, level, outer);
-        }
+    }
+
+    // The level's marks and path (StartLevels; the levels before it read).
+    void ReadLevel(int level, bool paths)
+    {
+        const CNetLevel* net = run_.GetNetLevel(level);
+        const int outer = net && net->instance ? net->instance->GetLevel() : -1;
+        // The instance's type compared, not searched for among its bases (a level a call).
+        if (net && net->instance && typeid(*net->instance) == typeid(CCirRecord) &&
+            static_cast<const CCirRecord*>(net->instance)->origin.kind == 7)
+            levelMarks_[static_cast<size_t>(level)] = kInterfaceInstance;
+        if (level < 2)
+            return;
+        bool inside = ProtectedLevel(net);
+        if (!inside && outer >= 0)
+            inside = outer < level ? InsideProtected(outer) : InsideProtectedScope(run_, level);
+        if (inside)
+            levelMarks_[static_cast<size_t>(level)] |= kInsideProtected;
+        if (paths && net)
+            MakeLevelPath(*net, level, outer);
     }
 
     // Which levels hold array items, models or measure statements of their own, in one pass over
@@ -293,7 +307,7 @@ private:
                 mark(block.front().origin.level);
     }
 
-    // The level lies inside a protected level (ReadLevels has run).
+    // The level lies inside a protected level (ReadLevel has read it).
     bool InsideProtected(int level) const
     {
         return LevelMarked(level, kInsideProtected);
@@ -310,15 +324,14 @@ private:
         if (!net || (InsideProtected(level) && !ProtectedLevel(net)) || !HasSourceEntry(net->sourceFile))
             return;
         const int file = net->sourceFile;
-        const char* fileName = SourceFileName(file);
         bool lineEnded = false;
         if (level == 0) {
             text_ += kLineEnd;
-            AppendResourceFormat(text_, kMsgInfoIncluded, fileName);
+            AppendResourceFormat(text_, kMsgInfoIncluded, SourceFileName(file));
         } else if (level == 1) {
             text_ += kLineEnd;
-            AppendResourceFormat(text_, kMsgInfoMainFoundIn, fileName);
-            files_.Add(fileName);
+            AppendResourceFormat(text_, kMsgInfoMainFoundIn, SourceFileName(file));
+            files_.Add(SourceFileName(file));
         } else if (const int32_t path = LevelPath(level); FramedHead(*net, path)) {
             lineEnded = !DefinitionFound(*net);
             AddFile(file);
@@ -337,7 +350,7 @@ private:
             FlushText();
             partCalls_.Append(pieces_, {{net->scope.view(), LevelPath(level)}, caller,
                                         {net->kind == kLevelKindMacro ? "Macro" : "SubCkt"}, {net->name.str()}});
-            foundIn_.Append(pieces_, {{CSplitFormat::Value(DefinitionFound(*net) ? fileName : notFoundText_)}});
+            foundIn_.Append(pieces_, {{CSplitFormat::Value(DefinitionFound(*net) ? SourceFileName(file) : notFoundText_)}});
             AddFile(file);
         }
         if (net->contentRun) {
@@ -346,7 +359,7 @@ private:
             AppendResourceFormat(text_, kMsgInfoOnPage, page.c_str());
         }
         if (!lineEnded)
-            text_ += kLineEnd;
+            text_.append(kLineEnd, std::size(kLineEnd) - 1);
         if (ProtectedLevel(net)) {
             text_ += kIndent;
             text_ += "Macro is password protected\r\n";
@@ -372,13 +385,17 @@ private:
         text_ += kLineEnd;
         run_.ListDefines(text_, 0, files_, measureFile);
         AppendLists(0, measureFile, false);
-        std::set<int> skipped = {file, measureFile};
-        for (int other = 1; other <= run_.highestLevel; ++other)
-            if (const CNetLevel* entry = run_.GetNetLevel(other); entry && (other == 1 || entry->kind == kLevelKindMacro))
-                skipped.insert(entry->sourceFile);
-        for (int other : LevelZeroFiles(run_)) {
-            if (skipped.count(other))
-                continue;
+        // Not the circuit's file nor a macro's: the levels are walked for their macros only while
+        // a file is left to list (a hierarchy has a level a call, its level-0 lists a few files).
+        std::set<int> others = LevelZeroFiles(run_);
+        others.erase(file);
+        others.erase(measureFile);
+        if (const CNetLevel* circuit = run_.GetNetLevel(1))
+            others.erase(circuit->sourceFile);
+        for (int other = 2; !others.empty() && other <= run_.highestLevel; ++other)
+            if (const CNetLevel* entry = run_.GetNetLevel(other); entry && entry->kind == kLevelKindMacro)
+                others.erase(entry->sourceFile);
+        for (int other : others) {
             std::string block;
             run_.ListDefines(block, 0, files_, other);
             AppendLists(block, 0, other, false);
@@ -393,9 +410,10 @@ private:
 
     // The head line of a level called from a level of its own path's outer path, as one frame of
     // the pieces around the path: every call of one definition takes the same frame (its texts
-    // made once, the level's name compared with the frame's last few). False, with nothing
-    // written, where the head is another (a caller named otherwise, table texts of other
-    // conversions).
+    // made once, the level's name compared with the frame's last few). The line end that closed
+    // the block before, where nothing else was written since (a hierarchy's blocks mostly hold
+    // their head line alone), goes into the frame too. False, with nothing written, where the head
+    // is another (a caller named otherwise, table texts of other conversions).
     bool FramedHead(const CNetLevel& net, int32_t path)
     {
         // A path made behind another was made behind its caller's, a level of 2 or more below this
@@ -404,10 +422,12 @@ private:
             foundIn_.Conversions() != 1)
             return false;
         const bool found = DefinitionFound(net);
+        const bool lineEndBefore = text_.size() == 2 && text_[0] == kLineEnd[0] && text_[1] == kLineEnd[1];
         uint32_t frame = 0;
         bool known = false;
         for (const CHeadFrame& recent : recentFrames_)
-            if (recent.kind == net.kind && recent.file == net.sourceFile && recent.found == found && recent.name == net.name) {
+            if (recent.kind == net.kind && recent.file == net.sourceFile && recent.found == found &&
+                recent.lineEndBefore == lineEndBefore && recent.name == net.name) {
                 frame = recent.frame;
                 known = true;
                 break;
@@ -425,17 +445,22 @@ private:
             after += foundIn_.Piece(1);
             if (!found)
                 after += kLineEnd;
-            const uint32_t tail = pieces_.Word(after);
-            if (const auto made = framesByTail_.find(tail); made != framesByTail_.end()) {
+            const uint64_t key = uint64_t{pieces_.Word(after)} << 1 | (lineEndBefore ? 1 : 0);
+            if (const auto made = framesByTail_.find(key); made != framesByTail_.end()) {
                 frame = made->second;
             } else {
-                frame = pieces_.Frame(kLineEnd + partCalls_.Piece(0), partCalls_.Piece(1), after);
-                framesByTail_.emplace(tail, frame);
+                std::string before = lineEndBefore ? std::string(kLineEnd) + kLineEnd : std::string(kLineEnd);
+                before += partCalls_.Piece(0);
+                frame = pieces_.Frame(before, partCalls_.Piece(1), after);
+                framesByTail_.emplace(key, frame);
             }
-            recentFrames_[recentNext_] = {net.kind, net.sourceFile, found, net.name, frame};
+            recentFrames_[recentNext_] = {net.kind, net.sourceFile, found, lineEndBefore, net.name, frame};
             recentNext_ = (recentNext_ + 1) % std::size(recentFrames_);
         }
-        FlushText();
+        if (lineEndBefore)
+            text_.clear();   // in the frame
+        else
+            FlushText();
         pieces_.AppendFramed(frame, path);
         return true;
     }
@@ -594,12 +619,12 @@ private:
     CInfoListingSource& source_;
     std::string text_;     // the text written since the last piece
     CPieceText pieces_;
-    std::vector<int32_t> paths_;   // by level (ReadLevels)
+    std::vector<int32_t> paths_;   // by level (ReadLevel)
     // The table texts of every level block's head line, found once for the listing.
     const CSplitFormat partCalls_{FindMessageText(kMsgInfoPartCalls)};
     const CSplitFormat foundIn_{FindMessageText(kMsgInfoFoundIn)};
     const char* notFoundText_ = FindMessageText(kMsgInfoNotFound);
-    // By level (ReadLevels): inside a protected level, its instance one the interface code inserted.
+    // By level (ReadLevel): inside a protected level, its instance one the interface code inserted.
     static constexpr char kInsideProtected = 1, kInterfaceInstance = 2;
     std::vector<char> levelMarks_;
     std::vector<char> listed_;            // by level (MarkListedLevels)
@@ -610,12 +635,13 @@ private:
         int32_t kind = 0;
         int32_t file = -1;
         bool found = false;
+        bool lineEndBefore = false;   // the frame begins with the line end of the block before
         std::string name;
         uint32_t frame = 0;
     };
     CHeadFrame recentFrames_[4];
     size_t recentNext_ = 0;
-    std::unordered_map<uint32_t, uint32_t> framesByTail_;
+    std::unordered_map<uint64_t, uint32_t> framesByTail_;   // by the tail's word and lineEndBefore
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "cirdata/circuit_records.h"
 #include "netlist/level_names.h"
+#include "netlist/name_fold.h"
 #include "netlist/run_object.h"
 #include "support/char_class.h"
 #include "support/name_array.h"
@@ -16,7 +17,7 @@ void CRunElementTable::clear()
     std::string().swap(names_);
 }
 
-void CRunElementTable::push_back(const CRunElement& element)
+void CRunElementTable::Add(const CRunElement& element, std::string_view name, bool upperCase)
 {
     Entry entry;
     entry.nameOffset = static_cast<uint32_t>(names_.size());
@@ -29,8 +30,12 @@ void CRunElementTable::push_back(const CRunElement& element)
                                       (element.generated ? kGenerated : 0) |
                                       ((element.excludeFlags & kElementExcludedFromRun) ? kExcluded : 0));
     entries_.push_back(entry);
-    // Each name ends with a zero byte of its own (c_str() gives one).
-    names_.append(element.name.c_str(), element.name.size() + 1);
+    // Each name ends with a zero byte of its own.
+    const size_t start = names_.size();
+    names_.append(name);
+    names_.push_back('\0');
+    if (upperCase)
+        namefold::FoldUpper(names_.data() + start, name.size());
 }
 
 void CRunElementTable::shrink_to_fit()

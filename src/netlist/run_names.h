@@ -6,6 +6,7 @@
 #include "support/compact_text.h"
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 constexpr uint32_t kElementExcludedFromRun = 0x200;  // bit of CRunElement::excludeFlags
@@ -38,11 +39,7 @@ public:
     public:
         const_iterator(const CRunElementTable* table, size_t index) : table_(table), index_(index) {}
         CRunElement operator*() const { return (*table_)[index_]; }
-        const_iterator& operator++()
-        {
-            ++index_;
-            return *this;
-        }
+        const_iterator& operator++() { return ++index_, *this; }
         bool operator==(const const_iterator& other) const { return index_ == other.index_; }
 
     private:
@@ -54,7 +51,9 @@ public:
     void clear();
     // Room for count entries without moving the table as it grows.
     void reserve(size_t count) { entries_.reserve(count); }
-    void push_back(const CRunElement& element);
+    void push_back(const CRunElement& element) { Add(element, element.name, false); }
+    // The element named apart (its name field not read) and upper-cased: no copy of a part's name.
+    void AddUpperCased(const CRunElement& element, std::string_view name) { Add(element, name, true); }
     // Gives back the room that neither the entries nor their names use.
     void shrink_to_fit();
     size_t size() const { return entries_.size(); }
@@ -76,6 +75,7 @@ private:
         uint8_t bits = 0;          // kHasName, kDisabled, kGenerated, kExcluded
     };
     static constexpr uint8_t kHasName = 1, kDisabled = 2, kGenerated = 4, kExcluded = 8;
+    void Add(const CRunElement& element, std::string_view name, bool upperCase);
     std::vector<Entry> entries_;
     std::string names_;
 };

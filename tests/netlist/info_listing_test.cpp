@@ -591,6 +591,43 @@ TEST_F(InfoListing, SymbolsShowParenthesesWhereTheSubstitutionMarkedThem)
         << text;
 }
 
+// The global symbols of a file other than the include file and the measurement library get a block
+// of their own, but not those of the circuit's file or of a macro's file (the macro's block lists
+// them), wherever the macro's level stands among the levels.
+TEST_F(InfoListing, LevelZeroBlocksLeaveOutTheCircuitsAndTheMacrosFiles)
+{
+    const int library = SourceFileIndex(ONDRIX_TEST_DATA "/zero_parts.lib");
+    const int macroFile = SourceFileIndex(ONDRIX_TEST_DATA "/zero_block.mac");
+    constexpr int kLevels = 40;
+    ASSERT_EQ(run->EnsureLevels(kLevels + 1), kStatusOk);
+    for (int level = 2; level <= kLevels; ++level) {
+        CCirRecord* part = run->CreateObjectOfSize(kObjComponent);
+        ASSERT_NE(part, nullptr);
+        part->SetAttrValue(CirAttr(kAttrPart), "X" + std::to_string(level));
+        ASSERT_EQ(run->SetLevelScope(level, level == kLevels ? "ZBLOCK" : "ZCELL", part), 0);
+        CNetLevel& net = run->levelTable[static_cast<size_t>(level)];
+        net.kind = level == kLevels ? kLevelKindMacro : kLevelKindSubckt;
+        net.sourceFile = level == kLevels ? macroFile : run->levelTable[1].sourceFile;
+    }
+    CDefineTable* table = run->RunDefineTable();
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(table->ReserveLevels(1));
+    table->levels[0].Edit().push_back(Symbol("LIBSYM", "1", kDefineKindParam, 0, library));
+    table->levels[0].Edit().push_back(Symbol("MACSYM", "2", kDefineKindParam, 0, macroFile));
+    table->levels[0].Edit().push_back(Symbol("OWNSYM", "3", kDefineKindParam, 0, run->levelTable[1].sourceFile));
+
+    run->ListCircuitInfo(kStatusOk);
+    const std::string text = Normalized(InfoText());
+    EXPECT_NE(text.find("\n'<data>/zero_parts.lib' included\n    .param 'LIBSYM' '1' is 'Used'\n"), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("zero_block.mac' included"), std::string::npos) << text;
+    EXPECT_EQ(text.find("info_main.ckt' included"), std::string::npos) << text;
+    const size_t macro = text.find("calls Macro 'ZBLOCK'");
+    ASSERT_NE(macro, std::string::npos) << text;
+    EXPECT_EQ(text.find("    .param 'MACSYM'"), text.find("    .param 'MACSYM' '2' is 'Used'\n", macro)) << text;
+    EXPECT_EQ(text.find("OWNSYM"), std::string::npos) << text;
+}
+
 TEST_F(InfoListing, MacroLevelsShowPassedValuesAndInterfaceInstances)
 {
     // Level 2: an interface instance the analog/digital code inserted; level 3: a macro of the
