@@ -599,6 +599,7 @@ struct CNumberUse {
     int32_t NodeClass() const { return renumbered < 0 ? kNodeDigital : kNodeAnalog; }
     int32_t Number() const { return renumbered < 0 ? -renumbered : renumbered; }
 };
+static_assert(sizeof(CNumberUse) <= 16, "a node number's first device pin and new number take the room the first pin alone took");
 
 // An instance pin on a node no device pin touches joins ground, with every entry of its number
 // that is unclassified too (an entry without a number has none, and every such entry is searched);
@@ -644,7 +645,6 @@ bool JoinUnusedPinsToGround(CThread& run)
 }
 
 } // namespace
-
 
 int CThread::RemapDigitalNodes()
 {
