@@ -19,9 +19,12 @@
 #include "support/wait_dialog.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <strings.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -583,6 +586,66 @@ int CThread::AddInterfaceElement(CCirRecord* part, int interfaceEntry, int analo
 
 // ---- Node classes ----
 
+namespace {
+
+// A node number's first active device pin and, from its first unclassified entry on, the class
+// and the new number its entries take: analog ones as the number, digital ones as its negative.
+struct CNumberUse {
+    static constexpr int32_t kUndecided = INT32_MIN;
+    CCirRecord* element = nullptr;
+    int32_t pin = 0;
+    int32_t renumbered = kUndecided;
+    bool Decided() const { return renumbered != kUndecided; }
+    int32_t NodeClass() const { return renumbered < 0 ? kNodeDigital : kNodeAnalog; }
+    int32_t Number() const { return renumbered < 0 ? -renumbered : renumbered; }
+};
+static_assert(sizeof(CNumberUse) <= 16, "a node number's first device pin and new number take the room the first pin alone took");
+
+// An instance pin on a node no device pin touches joins ground, with every entry of its number
+// that is unclassified too (an entry without a number has none, and every such entry is searched);
+// then the entries still unclassified lose their numbers. The classified entries are renumbered
+// already, and those whose new number is an unclassified one's old are passed over. False: out of
+// memory.
+bool JoinUnusedPinsToGround(CThread& run)
+{
+    CNodeTable& nodes = run.nodes;
+    const size_t count = static_cast<size_t>(nodes.count);
+    CNodeGroups groups;
+    if (!groups.Build(run))
+        return false;
+    const auto joinGround = [&](size_t k) {
+        if (nodes.entries[k].nodeClass == kNodeUnclassified) {
+            nodes.entries[k].nodeClass = kNodeAnalog;
+            nodes.entries[k].number = 0;
+        }
+    };
+    for (CLinkNode* node = run.Circuit().objectList.head; node; node = node->next) {
+        CCirRecord* element = ObjectOfNode(node);
+        if (!IsActive(run, element) || !IsInstance(element))
+            continue;
+        for (size_t pin = 0; pin < element->pins.size(); ++pin) {
+            const int entry = run.PinNodeEntry(element, static_cast<int>(pin));
+            if (entry < 0 || nodes.entries[static_cast<size_t>(entry)].nodeClass != kNodeUnclassified)
+                continue;
+            const int32_t old = nodes.entries[static_cast<size_t>(entry)].number;
+            if (old >= 0 && static_cast<size_t>(old) < groups.Count()) {
+                for (const int32_t other : groups.Of(static_cast<size_t>(old)))
+                    joinGround(static_cast<size_t>(other));
+                continue;
+            }
+            for (size_t k = 0; k < count; ++k)
+                if (nodes.entries[k].number == old)
+                    joinGround(k);
+        }
+    }
+    for (size_t k = 0; k < count; ++k)
+        if (nodes.entries[k].nodeClass == kNodeUnclassified)
+            nodes.entries[k].number = 0;
+    return true;
+}
+
+} // namespace
+
 int CThread::RemapDigitalNodes()
 {
     return RemapNodeClasses(false);
@@ -597,93 +660,73 @@ int CThread::RemapNodeClasses(bool allAnalog)
     digitalNodeTotal = 0;
     digitalHiNode = digitalLoNode = digitalXNode = -1;
     const size_t count = static_cast<size_t>(nodes.count);
-    CNodeGroups groups;
-    std::vector<int32_t> newNumbers;
-    std::vector<int32_t> oldNumbers;
-    std::vector<std::pair<CCirRecord*, int>> firstPin;
+    // The entries are renumbered where they stand, in one walk in table order: a number's class and
+    // new number are decided at its first unclassified entry and taken by every further one. An
+    // entry classified before keeps its class and loses its number. A hierarchy has a few entries
+    // of every number (a call's pins and its .SUBCKT line's), so the work is by number, never by
+    // lists of the entries.
+    std::vector<CNumberUse> uses;
+    std::vector<std::pair<size_t, int32_t>> waiting;   // classified before, met while its number was undecided
     try {
-        newNumbers.assign(count, 0);
-        oldNumbers.resize(count);
-        for (size_t i = 0; i < count; ++i)
-            oldNumbers[i] = nodes.entries[i].number;
-        if (!groups.Build(*this))
-            return ShowOutOfMemory(*this);
-        firstPin.assign(groups.Count(), {nullptr, 0});
+        uses.resize(static_cast<size_t>(std::max(nodes.highestNumber, 0)) + 1);
+        ForEachActiveDevice(*this, [&](CCirRecord* element) {
+            for (size_t pin = 0; pin < element->pins.size(); ++pin) {
+                const int number = EntryNumber(*this, PinNodeEntry(element, static_cast<int>(pin)));
+                if (number < 0)
+                    continue;
+                if (static_cast<size_t>(number) >= uses.size())
+                    uses.resize(static_cast<size_t>(number) + 1);
+                if (!uses[static_cast<size_t>(number)].element)
+                    uses[static_cast<size_t>(number)] = {element, static_cast<int32_t>(pin)};
+            }
+        });
     } catch (const std::bad_alloc&) {
         return ShowOutOfMemory(*this);
     }
-    ForEachActiveDevice(*this, [&](CCirRecord* element) {
-        for (size_t pin = 0; pin < element->pins.size(); ++pin) {
-            const int number = EntryNumber(*this, PinNodeEntry(element, static_cast<int>(pin)));
-            if (number >= 0 && static_cast<size_t>(number) < firstPin.size() && !firstPin[static_cast<size_t>(number)].first)
-                firstPin[static_cast<size_t>(number)] = {element, static_cast<int>(pin)};
-        }
-    });
+    // Any name of a digital node may be a fixed one: a schematic net is named by its number and by
+    // the node-name texts drawn on it.
+    const auto notePowerName = [&](const CNodeEntry& entry, int32_t assigned) {
+        for (size_t p = 0; p < std::size(kDigitalPowerNames); ++p)
+            if (entry.NameIs(kDigitalPowerNames[p]))
+                (p == 0 ? digitalHiNode : p == 1 ? digitalLoNode : digitalXNode) = assigned;
+    };
+    bool unclassified = false;
     for (size_t k = 0; k < count; ++k) {
         CNodeEntry& entry = nodes.entries[k];
-        const int number = oldNumbers[k];
-        if (entry.nodeClass != kNodeUnclassified || number < 0)
-            continue;
-        const auto& [element, pin] = firstPin[static_cast<size_t>(number)];
-        if (!element && number != 0)
-            continue;
-        const bool digital = number != 0 && !allAnalog && IsDigitalPin(*this, element, pin);
-        int32_t assigned = 0;
-        if (digital) {
-            assigned = ++digitalNodeTotal;
-            // Any name of the node may be a fixed one: a schematic net is named by its number and
-            // by the node-name texts drawn on it.
-            for (const int32_t other : groups.Of(static_cast<size_t>(number)))
-                for (size_t p = 0; p < std::size(kDigitalPowerNames); ++p)
-                    if (nodes.entries[static_cast<size_t>(other)].NameIs(kDigitalPowerNames[p]))
-                        (p == 0 ? digitalHiNode : p == 1 ? digitalLoNode : digitalXNode) = assigned;
-        } else if (number != 0) {
-            assigned = ++analogNodeTotal;
-        }
-        const int32_t nodeClass = digital ? kNodeDigital : kNodeAnalog;
-        for (const int32_t other : groups.Of(static_cast<size_t>(number))) {
-            CNodeEntry& member = nodes.entries[static_cast<size_t>(other)];
-            if (member.nodeClass != kNodeUnclassified)
-                continue;
-            member.nodeClass = nodeClass;
-            newNumbers[static_cast<size_t>(other)] = assigned;
-        }
-    }
-    bool unclassified = false;
-    nodes.numbersMoved = 1;
-    for (size_t k = 0; k < count; ++k) {
-        nodes.entries[k].number = newNumbers[k];
-        unclassified = unclassified || nodes.entries[k].nodeClass == kNodeUnclassified;
-    }
-    // An instance pin on a node no device pin touches joins ground, with every entry of its old
-    // number (its group; an entry without a number has none, and every such entry is searched).
-    // Where every entry has its class (every node of a hierarchy touches a device) the instances
-    // are not walked.
-    const auto joinGround = [&](size_t k) {
-        if (nodes.entries[k].nodeClass == kNodeUnclassified) {
-            nodes.entries[k].nodeClass = kNodeAnalog;
-            nodes.entries[k].number = 0;
-        }
-    };
-    for (CLinkNode* node = unclassified ? Circuit().objectList.head : nullptr; node; node = node->next) {
-        CCirRecord* element = ObjectOfNode(node);
-        if (!IsActive(*this, element) || !IsInstance(element))
-            continue;
-        for (size_t pin = 0; pin < element->pins.size(); ++pin) {
-            const int entry = PinNodeEntry(element, static_cast<int>(pin));
-            if (entry < 0 || nodes.entries[static_cast<size_t>(entry)].nodeClass != kNodeUnclassified)
-                continue;
-            const int32_t old = oldNumbers[static_cast<size_t>(entry)];
-            if (old >= 0 && static_cast<size_t>(old) < groups.Count()) {
-                for (const int32_t other : groups.Of(static_cast<size_t>(old)))
-                    joinGround(static_cast<size_t>(other));
-                continue;
+        const int32_t number = entry.number;
+        CNumberUse* use = number >= 0 && static_cast<size_t>(number) < uses.size() ? &uses[static_cast<size_t>(number)] : nullptr;
+        if (entry.nodeClass != kNodeUnclassified) {
+            if (use && use->Decided() && use->NodeClass() == kNodeDigital) {
+                notePowerName(entry, use->Number());
+            } else if (use && !use->Decided()) {
+                try {
+                    waiting.emplace_back(k, number);
+                } catch (const std::bad_alloc&) {
+                    return ShowOutOfMemory(*this);
+                }
             }
-            for (size_t k = 0; k < count; ++k)
-                if (oldNumbers[k] == old)
-                    joinGround(k);
+            entry.number = 0;
+            continue;
         }
+        if (!use || (!use->Decided() && !use->element && number != 0)) {
+            unclassified = true;   // keeps its number until the instances' pins are joined to ground
+            continue;
+        }
+        if (!use->Decided()) {
+            const bool digital = number != 0 && !allAnalog && IsDigitalPin(*this, use->element, use->pin);
+            use->renumbered = digital ? -++digitalNodeTotal : number != 0 ? ++analogNodeTotal : 0;
+        }
+        entry.nodeClass = use->NodeClass();
+        entry.number = use->Number();
+        if (entry.nodeClass == kNodeDigital)
+            notePowerName(entry, entry.number);
     }
+    for (const auto& [k, number] : waiting)
+        if (const CNumberUse& use = uses[static_cast<size_t>(number)]; use.Decided() && use.NodeClass() == kNodeDigital)
+            notePowerName(nodes.entries[k], use.Number());
+    nodes.numbersMoved = 1;
+    if (unclassified && !JoinUnusedPinsToGround(*this))
+        return ShowOutOfMemory(*this);
     nodes.highestNumber = std::max(analogNodeTotal, digitalNodeTotal);
     try {
         SyncNodeNameTables();

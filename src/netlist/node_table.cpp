@@ -641,6 +641,13 @@ bool CNodeTable::NewCallScope(int parentLevel, const CScopeBlock* parentBlock, s
     return !index.HoldsNotedPrefix(prefixHash);
 }
 
+bool CNodeTable::TracksPinsOf(int level, const CScopeBlock* block) const
+{
+    // The record of a tracked level was made for its scope's text, which does not grow.
+    const CNameIndex::CScopeRecord* record = level != 0 && index_->trackedLevel == level ? index_->RecordAt(level) : nullptr;
+    return record && block && record->block == block;
+}
+
 void CNodeTable::EndNewNames()
 {
     newNamesLevel = 0;
@@ -795,6 +802,12 @@ int CThread::AddNode(CCirObject* element, char* name, int* outIndex, int level, 
     // scope and a name without '.' (NewCallScope), and the pins differ from each other. Such a name
     // is neither looked up nor compared with the names indexed.
     const bool knownNew = level >= 2 && level == nodes.newNamesLevel && !ground && !special && !std::strchr(plain, '.');
+    // Most such pins are of a level whose enclosing scope's record proved it new (NewCallScope): the
+    // entry shares the level's scope text, which the table holds since, and is indexed unhashed.
+    const CNetLevel* newScopeLevel = knownNew ? GetNetLevel(level) : nullptr;
+    if (newScopeLevel && (!nodes.TracksPinsOf(level, newScopeLevel->scope.Block()) ||
+                          newScopeLevel->scopeKeyLength != static_cast<int32_t>(newScopeLevel->scope.size())))
+        newScopeLevel = nullptr;
     const bool lookedUp = !knownNew && !noConnect && (number == -1 || number == 0 || lookup);
     // A pin of the level's .SUBCKT line, which most lines of a subcircuit name.
     if (lookedUp && !ground && !special && level >= 2) {
@@ -806,7 +819,7 @@ int CThread::AddNode(CCirObject* element, char* name, int* outIndex, int level, 
 
     // The scoped name is looked up in its pieces and written out only for a new entry: a deep
     // hierarchy's scopes are as long as it is deep, and most of its names are met more than once.
-    const CScopedNodeName scoped = ScopedNodeName(*this, name, level);
+    const CScopedNodeName scoped = newScopeLevel ? CScopedNodeName{} : ScopedNodeName(*this, name, level);
     // A scoped name that was looked up and is not indexed: a new entry of it takes the first free slot.
     if (lookedUp) {
         if (const int found = nodes.FindName(scoped); found >= 0) {
@@ -861,6 +874,19 @@ int CThread::AddNode(CCirObject* element, char* name, int* outIndex, int level, 
         if (global) {
             entry.SetName(UpperCopy(plainName));
             nodes.IndexName(entry.text.view(), index);
+        } else if (newScopeLevel) {
+            const size_t length = std::strlen(plain);
+            entry.scope = newScopeLevel->scope.Block();
+            entry.scopeLength = static_cast<uint32_t>(newScopeLevel->scope.size());
+            entry.text = std::string_view(plain, length);
+            namefold::FoldUpper(entry.text.data(), entry.text.size());
+            // In the pieces of a tracked level's scope, which does not grow, the name is hashed as the
+            // index takes it in, and its prefix is noted with the level's others (IndexNewEntry).
+            if (newScopeLevel->scopePrintable && namefold::AllPrintable(plain, length)) {
+                CScopedNodeName pin;
+                pin.hasPrefix = true;
+                nodes.IndexNewEntry(index, pin);
+            }
         } else {
             // Written once at its exact length, upper-cased, and indexed by the hash of its pieces; a
             // name inside a call keeps its own part and shares the level's scope text (the pins of

@@ -30,7 +30,6 @@ struct CNodeEntry {
 
 struct CScopedNodeName;   // a name in its pieces (netlist/level_names.h)
 struct CElementPin;
-
 // Entries in blocks that never move: those below size() are made; capacity() is the room asked for (no memory).
 class CNodeEntries {
 public:
@@ -84,6 +83,7 @@ public:
     // Whether no name was made of a call's scope and a name without '.' (node_table.cpp; std::bad_alloc), until EndNewNames.
     bool NewCallScope(int parentLevel, const CScopeBlock* parentBlock, std::string_view parentScope, int level, const CScopeBlock* block, std::string_view scope, size_t prefixHash);
     void EndNewNames();
+    bool TracksPinsOf(int level, const CScopeBlock* block) const;   // pins of a call NewCallScope proved new by the record made for block
     size_t PendingCount() const;                   // the new names not yet in the index
     // Makes entries up to index exist, the room growing in steps (GrowthStep); false: out of memory.
     bool Reserve(int index, int firstStep);

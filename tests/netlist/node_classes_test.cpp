@@ -356,6 +356,51 @@ TEST_F(NodeClassesTest, InstancePinsOnNodesNoDeviceTouchesJoinGround)
     EXPECT_EQ(run.nodes.entries[static_cast<size_t>(loose)].nodeClass, kNodeUnclassified);
 }
 
+// An entry classified before the renumbering keeps its class and loses its number, and is still a
+// name of its old node: a digital power name among them, before or after the node's first
+// unclassified entry in the table. A device's node numbered above the table's highest is counted.
+TEST_F(NodeClassesTest, EntriesClassifiedBeforeKeepTheirClassAndNameTheirNode)
+{
+    const auto enter = [&](const char* name, int number) {
+        std::string text = name;
+        int index = -1;
+        EXPECT_EQ(run.AddNode(nullptr, text.data(), &index, 1, number, 0, 0, 0), kStatusOk) << name;
+        return index;
+    };
+    const int hi = enter("$D_HI", -1);
+    Read({"U1 BUF $G_DPWR $G_DGND IN Q DLY IO_STD", "R1 A 0 1K"});
+    const int q = run.nodes.FindName("Q");
+    const int a = run.nodes.FindName("A");
+    ASSERT_GT(q, hi);
+    ASSERT_GE(a, 0);
+    const int32_t qNumber = run.nodes.entries[static_cast<size_t>(q)].number;
+    const int lo = enter("$D_LO", qNumber);
+    const int late = enter("LATE", run.nodes.entries[static_cast<size_t>(a)].number);
+    for (const int entry : {hi, lo})
+        run.nodes.entries[static_cast<size_t>(entry)].nodeClass = kNodeDigital;
+    run.nodes.entries[static_cast<size_t>(hi)].number = qNumber;
+    run.nodes.entries[static_cast<size_t>(late)].nodeClass = kNodeAnalog;
+    run.nodes.entries[static_cast<size_t>(a)].number = run.nodes.highestNumber + 7;
+    run.nodes.entries[static_cast<size_t>(late)].number = run.nodes.highestNumber + 7;
+
+    ASSERT_EQ(run.RemapDigitalNodes(), kStatusOk) << FirstMessage();
+    const CNodeEntry& qEntry = run.nodes.entries[static_cast<size_t>(q)];
+    EXPECT_EQ(qEntry.nodeClass, kNodeDigital);
+    EXPECT_GE(qEntry.number, 1);
+    EXPECT_EQ(run.digitalHiNode, qEntry.number);
+    EXPECT_EQ(run.digitalLoNode, qEntry.number);
+    EXPECT_EQ(run.digitalXNode, -1);
+    for (const int entry : {hi, lo, late}) {
+        EXPECT_EQ(run.nodes.entries[static_cast<size_t>(entry)].number, 0) << entry;
+        EXPECT_EQ(run.nodes.entries[static_cast<size_t>(entry)].nodeClass, entry == late ? kNodeAnalog : kNodeDigital) << entry;
+    }
+    const CNodeEntry& aEntry = run.nodes.entries[static_cast<size_t>(a)];
+    EXPECT_EQ(aEntry.nodeClass, kNodeAnalog);
+    EXPECT_GE(aEntry.number, 1);
+    EXPECT_LE(aEntry.number, run.analogNodeTotal);
+    EXPECT_EQ(run.GetNodeName(aEntry.number, 1, kNodeAnalog, 0), "A");
+}
+
 TEST_F(NodeClassesTest, NameTablesHoldEachNodesFirstNameAndTheCircuitLevelsOthersOnly)
 {
     // The entries as a hierarchy leaves them classified: X1.A and X1.X2.A are calls' pins, further

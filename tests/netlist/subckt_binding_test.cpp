@@ -450,6 +450,39 @@ void ExpandAmp(CThread& run, CCirRecord* call)
     ASSERT_EQ(run.BindSubcktHeader(call, "amp.lib"), kStatusOk);
 }
 
+// The pins of a new scope enter the same entries whether the enclosing scope's record proved the
+// scope new (a call of a plain part name at the circuit) or the noted prefixes did (a part name
+// with a '.'): each in the pieces of the level's scope, on the call's node, pending until a look-up.
+TEST_F(SubcktTest, PinsOfANewScopeAreEnteredAlikeHoweverTheScopeWasProvedNew)
+{
+    for (const char* part : {"X1", "X1.X2"}) {
+        SCOPED_TRACE(part);
+        CThread run;
+        run.defineTables.resize(1);
+        ASSERT_EQ(run.InitLevels(), kStatusOk);
+        ASSERT_EQ(run.AddSubcktCall((std::string(part) + " A 0 AMP").c_str()), kStatusOk);
+        const int before = run.nodes.count;
+        ExpandAmp(run, ObjectOfNode(run.Circuit().objectList.head));
+        const CNetLevel& level = run.levelTable[static_cast<size_t>(run.highestLevel)];
+        ASSERT_EQ(run.nodes.count, before + 2);
+        EXPECT_EQ(run.nodes.PendingCount(), 2u);
+        const std::string scope = part;
+        for (int pin = 0; pin < 2; ++pin) {
+            const CNodeEntry& entry = run.nodes.entries[static_cast<size_t>(before + pin)];
+            EXPECT_EQ(entry.scope, level.scope.Block()) << pin;
+            EXPECT_EQ(entry.scopeLength, scope.size()) << pin;
+            EXPECT_EQ(entry.text, pin == 0 ? "IN" : "OUT") << pin;
+            EXPECT_EQ(entry.level, run.highestLevel) << pin;
+            EXPECT_EQ(entry.nodeClass, -1) << pin;
+        }
+        EXPECT_EQ(run.nodes.FindName(scope + ".in"), before);
+        EXPECT_EQ(run.nodes.PendingCount(), 0u);
+        EXPECT_EQ(run.nodes.FindName(scope + ".OUT"), before + 1);
+        EXPECT_EQ(run.nodes.entries[static_cast<size_t>(before)].number, run.nodes.entries[static_cast<size_t>(run.nodes.FindName("A"))].number);
+        EXPECT_EQ(run.nodes.entries[static_cast<size_t>(before + 1)].number, 0);
+    }
+}
+
 // A scope that names were made of before looks its pins up and indexes them as the newer entries:
 // a level undone and made again, two calls of one part name, the circuit's own name X1.IN.
 TEST_F(SubcktTest, PinsOfAScopeWithNamesAreLookedUpAndIndexedAgain)
