@@ -518,7 +518,6 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
                 continue;
             }
             if (wantedDepth && nesting == wantedDepth && *text) {
-                char* dispatched = line;
                 // The words go with the line only while it is dispatched, also when a handler throws.
                 struct WordsScope {
                     CThread& run;
@@ -528,8 +527,8 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
                 // A kept element line goes to its letter's handler at once, as the dispatcher would
                 // send it.
                 const NetlistLineHandler handler =
-                    replayedLine && replayedLine->plainElement ? ElementLineHandler(*dispatched) : nullptr;
-                if (const int dispatchStatus = handler ? handler(*this, dispatched) : ProcessSpiceLine(dispatched))
+                    replayedLine && replayedLine->plainElement ? ElementLineHandler(*line) : nullptr;
+                if (const int dispatchStatus = handler ? handler(*this, line) : ProcessSpiceLine(line))
                     return dispatchStatus;
                 // A line whose handler read on, or opened a text of its own, is not read alike twice.
                 if (scope.keepingLines &&
