@@ -1,6 +1,7 @@
 // Element-line services: element records with their pins, component definitions, value texts and the
 // keyword items that may follow a value.
 #include "components/comp_kind_rows.h"
+#include "netlist/device_elements.h"
 #include "netlist/element_lines.h"
 #include "netlist/protected_call.h"
 #include "netlist/run_object.h"
@@ -207,6 +208,8 @@ int CThread::NewNetlistElement(const char* partName, int compKind, CCirRecord** 
     record->compDef = CompDefForKind(compKind);
     if (!record->compDef)
         return kStatusOutOfMemory;
+    if (deviceElements)
+        deviceElements->TakeInNew(Circuit().objectList);
     if (element)
         *element = record;
     return kStatusOk;
@@ -224,6 +227,8 @@ int CThread::SetElementKind(CCirRecord* element, int compKind)
     } catch (const std::bad_alloc&) {
         return kStatusOutOfMemory;
     }
+    if (deviceElements)
+        deviceElements->KindChanged(element->compKind, compKind);
     element->compKind = compKind;
     element->compDef = definition;
     return kStatusOk;
