@@ -5,6 +5,8 @@
 #include "components/comp_kind_table.h"
 #include "support/link_list.h"
 
+#include <memory>
+
 namespace {
 
 // A macro or subcircuit call, which the list leaves out.
@@ -70,4 +72,10 @@ CLinkNode* CDeviceElements::FirstToReadForWarnings(const CLinkList& objects) con
     if (!lastReadForWarnings_ || anyWarning_)
         return objects.head;
     return lastReadForWarnings_->next;
+}
+
+CDuplicateParts& CDeviceElements::NoteDuplicates(size_t listedBefore)
+{
+    duplicates_ = std::make_unique<CDuplicateParts>(listedBefore);
+    return *duplicates_;
 }

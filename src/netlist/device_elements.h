@@ -4,7 +4,10 @@
 // hierarchy's calls, two of every three of its elements, are not walked again by each pass. What
 // the Info listing's warnings ask of every component is asked by the walk of the element names.
 #pragma once
+#include "netlist/duplicate_parts.h"
+
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 class CCirRecord;
@@ -34,6 +37,10 @@ public:
     void NoteWarnings(const CLinkNode* last, bool anyWarning);
     // The first node whose component the warnings must read.
     CLinkNode* FirstToReadForWarnings(const CLinkList& objects) const;
+    // The same walk takes in the parts defined twice (netlist/duplicate_parts.h), afresh at each
+    // walk; CThread::CollectDuplicateParts takes what it gathered (null: nothing was).
+    CDuplicateParts& NoteDuplicates(size_t listedBefore);
+    std::unique_ptr<CDuplicateParts> TakeNotedDuplicates() { return std::move(duplicates_); }
 
 private:
     std::vector<CCirRecord*> devices_;
@@ -46,6 +53,7 @@ private:
     bool takingIn_ = true;   // new elements are taken in as they are made (TakeInNew)
     const CLinkNode* lastReadForWarnings_ = nullptr;   // NoteWarnings; null: not noted
     bool anyWarning_ = false;
+    std::unique_ptr<CDuplicateParts> duplicates_;   // NoteDuplicates
 };
 
 // The run's list (its slot, CThread::deviceElements) while one is kept: the first keeper of a run
