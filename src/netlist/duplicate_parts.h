@@ -39,8 +39,15 @@ private:
     // Lists the parts of named_ defined more than once, in the order of level and name.
     void Report(CThread& run);
 
+    // The most elements of one level kept from one walk to the next: a large flat netlist's are
+    // taken in by the second walk alone, which lists them as it goes (they are not kept through
+    // the passes between the walks).
+    static constexpr size_t kMostKept = 4096;
+
     size_t listedBefore_;
     std::vector<Named> named_;   // the current level's (the whole list's once not rising)
     bool rising_ = true;
+    bool givenUp_ = false;   // a level had more than kMostKept: the second walk starts afresh
+    bool finishing_ = false;   // the second walk (Finish) keeps nothing beyond itself
     const CLinkNode* last_ = nullptr;
 };

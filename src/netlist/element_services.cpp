@@ -380,8 +380,13 @@ void CDuplicateParts::Report(CThread& run)
 
 void CDuplicateParts::Take(CThread& run, const CCirRecord& element, const CCirAttrValue* part)
 {
-    if (!rising_ || !NamedFromText(element, part))
+    if (!rising_ || givenUp_ || !NamedFromText(element, part))
         return;
+    if (!finishing_ && named_.size() >= kMostKept) {
+        givenUp_ = true;
+        std::vector<Named>().swap(named_);
+        return;
+    }
     const Named item{element.level, &part->value, &element};
     if (!named_.empty() && item.level != named_.back().level) {
         if (item.level < named_.back().level) {
@@ -395,6 +400,11 @@ void CDuplicateParts::Take(CThread& run, const CCirRecord& element, const CCirAt
 
 void CDuplicateParts::Finish(CThread& run, const CLinkList& objects)
 {
+    if (givenUp_) {
+        run.duplicateParts.resize(listedBefore_);
+        *this = CDuplicateParts(listedBefore_);
+    }
+    finishing_ = true;
     // The current level's elements are named again: a pass since the walk may have given one an
     // attribute, which moves its attributes.
     std::vector<Named> current;

@@ -114,6 +114,34 @@ TEST(DuplicateParts, TheWalkOfTheElementNamesTakesThemInAndTheCollectionGoesOn)
     }
 }
 
+TEST(DuplicateParts, ALargeFlatNetlistIsListedWholeByTheSecondWalk)
+{
+    // The walk of the element names reads more elements of the circuit than it keeps: the
+    // collection walks the list afresh and lists each pair once, those the first walk had listed
+    // and the pair on both sides of it.
+    testdoubles::MessageEnvironment messages;
+    CThread run;
+    ASSERT_EQ(run.InitLevels(), 0);
+    const int file = SourceFileIndex("/work/flat.cir");
+    CDeviceElementsKeeping keeping(run.deviceElements);
+    int line = 0;
+    const auto make = [&](const std::string& name) {
+        CCirRecord* element = nullptr;
+        ASSERT_EQ(run.NewNetlistElement(name.c_str(), kCompResistor, &element), 0);
+        element->origin.Set(2, 1, ++line, 0, file);
+    };
+    make("RA");
+    make("ra");
+    for (int i = 0; i < 5000; ++i)
+        make("R" + std::to_string(i));
+    make("RZ");
+    run.SyncElementNameTable();
+    make("rz");
+    run.CollectDuplicateParts();
+    EXPECT_EQ(run.duplicateParts, (std::vector<std::string>{"Part Name:\tRA\t\tLines:\tflat.cir:1, flat.cir:2",
+                                                            "Part Name:\tRZ\t\tLines:\tflat.cir:5003, flat.cir:5004"}));
+}
+
 TEST(DuplicateParts, NoneWhenEveryNameOfALevelDiffers)
 {
     EXPECT_TRUE(Listed({0, 1, 3, 4, 6, 7, 9}).empty());
