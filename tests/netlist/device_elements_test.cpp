@@ -125,8 +125,9 @@ TEST_F(DeviceElementsTest, ElementsMadeWhileKeptAreListedOnceWhateverTheirKindBe
         CDeviceElementsKeeping keeping(own.deviceElements);
         CDeviceElements& listed = keeping.Elements();
         ReadInto(own, {"R1 A B 1K", "X1 A B C D E SUB"});
-        if (c.readFirst)
+        if (c.readFirst) {
             ASSERT_EQ(Names(listed.Of(own.Circuit().objectList)), (NameList{"R1"})) << c.what;
+        }
         ReadInto(own, {"R2 B 0 2K"});
         for (const auto& [name, kind] : c.changes)
             ASSERT_EQ(own.SetElementKind(Part(own, name), kind), kStatusOk) << c.what;
