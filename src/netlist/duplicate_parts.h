@@ -22,8 +22,9 @@ public:
     // The texts of the run's duplicateParts before the walk: what it lists follows them.
     explicit CDuplicateParts(size_t listedBefore) : listedBefore_(listedBefore) {}
 
-    // Takes in a component the walk meets in list order, with its first PART attribute (or null).
-    void Take(CThread& run, const CCirRecord& element, const CCirAttrValue* part);
+    // Takes in a component the walk meets in list order, with its first PART attribute (or null);
+    // false once it takes in no more (the rest is left to Finish).
+    bool Take(CThread& run, const CCirRecord& element, const CCirAttrValue* part);
     // The walk that took the components in read the list up to this node.
     void ReadThrough(const CLinkNode* last) { last_ = last; }
     // Takes in the components after the last node read (all of them when none was) and lists the

@@ -42,6 +42,7 @@ void CThread::SyncElementNameTable()
     bool anyWarning = false;
     // The parts defined twice are taken in by the same walk (netlist/duplicate_parts.h).
     CDuplicateParts* duplicates = deviceElements ? &deviceElements->NoteDuplicates(duplicateParts.size()) : nullptr;
+    bool takingDuplicates = duplicates != nullptr;
     for (CLinkNode* node = Circuit().objectList.head; node; node = node->next) {
         const CCirRecord* record = ObjectOfNode(node);
         if (!record || record->kind != kObjComponent)
@@ -52,8 +53,8 @@ void CThread::SyncElementNameTable()
                 part = &attribute;
             anyWarning = anyWarning || attribute.id == kAttrWarningId;
         }
-        if (duplicates)
-            duplicates->Take(*this, *record, part);
+        if (takingDuplicates)
+            takingDuplicates = duplicates->Take(*this, *record, part);
         if (schematic && record->level == 1 && runSection >= 0 && record->section != runSection)
             continue;
         // The name without its level's scope (a deep hierarchy's scopes are as long as it is deep);

@@ -378,24 +378,27 @@ void CDuplicateParts::Report(CThread& run)
     named_.clear();
 }
 
-void CDuplicateParts::Take(CThread& run, const CCirRecord& element, const CCirAttrValue* part)
+bool CDuplicateParts::Take(CThread& run, const CCirRecord& element, const CCirAttrValue* part)
 {
-    if (!rising_ || givenUp_ || !NamedFromText(element, part))
-        return;
+    if (!rising_ || givenUp_)
+        return false;
+    if (!NamedFromText(element, part))
+        return true;
     if (!finishing_ && named_.size() >= kMostKept) {
         givenUp_ = true;
         std::vector<Named>().swap(named_);
-        return;
+        return false;
     }
     const Named item{element.level, &part->value, &element};
     if (!named_.empty() && item.level != named_.back().level) {
         if (item.level < named_.back().level) {
             rising_ = false;
-            return;
+            return false;
         }
         Report(run);
     }
     named_.push_back(item);
+    return true;
 }
 
 void CDuplicateParts::Finish(CThread& run, const CLinkList& objects)
@@ -419,10 +422,8 @@ void CDuplicateParts::Finish(CThread& run, const CLinkList& objects)
                 if (!take(*element, element->FindAttr(CirAttr(kAttrPart))))
                     return;
     };
-    walk(last_ ? last_->next : objects.head, [&](const CCirRecord& element, const CCirAttrValue* part) {
-        Take(run, element, part);
-        return rising_;
-    });
+    walk(last_ ? last_->next : objects.head,
+         [&](const CCirRecord& element, const CCirAttrValue* part) { return Take(run, element, part); });
     if (!rising_) {
         run.duplicateParts.resize(listedBefore_);
         named_.clear();
