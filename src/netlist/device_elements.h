@@ -4,6 +4,10 @@
 // hierarchy's calls, two of every three of its elements, are not walked again by each pass. What
 // the Info listing's warnings ask of every component is asked by the walk of the element names.
 #pragma once
+#include "netlist/duplicate_parts.h"
+
+#include <cstddef>
+#include <memory>
 #include <vector>
 
 class CCirRecord;
@@ -16,6 +20,13 @@ public:
     // taken in (the passes of a generation append elements; they never take one out or move one).
     // A pass still asks whether a device takes part: one may be disabled after it was listed.
     const std::vector<CCirRecord*>& Of(const CLinkList& objects);
+    // An element just made (CThread::NewNetlistElement) is taken in at once, while its block is
+    // fresh: the first pass after the expansion then walks none of a hierarchy's calls again.
+    void TakeInNew(const CLinkList& objects);
+    // An element of the list changed its kind (CThread::SetElementKind). When it became a call or
+    // stopped being one, what was taken in since the last pass's reading is taken in again by the
+    // next pass, as that pass would have found it; until then nothing new is taken in.
+    void KindChanged(int oldKind, int newKind);
     // Gives back the list's memory once the passes that read it are done.
     void ForgetDevices();
 
@@ -26,12 +37,23 @@ public:
     void NoteWarnings(const CLinkNode* last, bool anyWarning);
     // The first node whose component the warnings must read.
     CLinkNode* FirstToReadForWarnings(const CLinkList& objects) const;
+    // The same walk takes in the parts defined twice (netlist/duplicate_parts.h), afresh at each
+    // walk; CThread::CollectDuplicateParts takes what it gathered (null: nothing was).
+    CDuplicateParts& NoteDuplicates(size_t listedBefore);
+    std::unique_ptr<CDuplicateParts> TakeNotedDuplicates() { return std::move(duplicates_); }
 
 private:
     std::vector<CCirRecord*> devices_;
+    // The walk over the nodes appended since last_, taking in their devices.
+    void TakeIn(const CLinkList& objects);
+
     const CLinkNode* last_ = nullptr;   // the last node taken in
+    const CLinkNode* lastRead_ = nullptr;   // last_ at a pass's last reading (Of)
+    size_t devicesRead_ = 0;   // the devices listed then
+    bool takingIn_ = true;   // new elements are taken in as they are made (TakeInNew)
     const CLinkNode* lastReadForWarnings_ = nullptr;   // NoteWarnings; null: not noted
     bool anyWarning_ = false;
+    std::unique_ptr<CDuplicateParts> duplicates_;   // NoteDuplicates
 };
 
 // The run's list (its slot, CThread::deviceElements) while one is kept: the first keeper of a run

@@ -2,6 +2,7 @@
 // records once the generation has built them.
 #include "cirdata/circuit_records.h"
 #include "netlist/device_elements.h"
+#include "netlist/duplicate_parts.h"
 #include "netlist/level_names.h"
 #include "netlist/name_fold.h"
 #include "netlist/run_names.h"
@@ -39,6 +40,9 @@ void CThread::SyncElementNameTable()
     // Whether a component holds a warning, asked in the same look at its attributes for the Info
     // listing (netlist/device_elements.h): a hierarchy's components are not all read again there.
     bool anyWarning = false;
+    // The parts defined twice are taken in by the same walk (netlist/duplicate_parts.h).
+    CDuplicateParts* duplicates = deviceElements ? &deviceElements->NoteDuplicates(duplicateParts.size()) : nullptr;
+    bool takingDuplicates = duplicates != nullptr;
     for (CLinkNode* node = Circuit().objectList.head; node; node = node->next) {
         const CCirRecord* record = ObjectOfNode(node);
         if (!record || record->kind != kObjComponent)
@@ -49,6 +53,8 @@ void CThread::SyncElementNameTable()
                 part = &attribute;
             anyWarning = anyWarning || attribute.id == kAttrWarningId;
         }
+        if (takingDuplicates)
+            takingDuplicates = duplicates->Take(*this, *record, part);
         if (schematic && record->level == 1 && runSection >= 0 && record->section != runSection)
             continue;
         // The name without its level's scope (a deep hierarchy's scopes are as long as it is deep);
@@ -68,4 +74,6 @@ void CThread::SyncElementNameTable()
     elements.shrink_to_fit();
     if (deviceElements)
         deviceElements->NoteWarnings(Circuit().objectList.tail, anyWarning);
+    if (duplicates)
+        duplicates->ReadThrough(Circuit().objectList.tail);
 }

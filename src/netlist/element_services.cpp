@@ -1,6 +1,8 @@
 // Element-line services: element records with their pins, component definitions, value texts and the
 // keyword items that may follow a value.
 #include "components/comp_kind_rows.h"
+#include "netlist/device_elements.h"
+#include "netlist/duplicate_parts.h"
 #include "netlist/element_lines.h"
 #include "netlist/protected_call.h"
 #include "netlist/run_object.h"
@@ -207,6 +209,8 @@ int CThread::NewNetlistElement(const char* partName, int compKind, CCirRecord** 
     record->compDef = CompDefForKind(compKind);
     if (!record->compDef)
         return kStatusOutOfMemory;
+    if (deviceElements)
+        deviceElements->TakeInNew(Circuit().objectList);
     if (element)
         *element = record;
     return kStatusOk;
@@ -224,6 +228,8 @@ int CThread::SetElementKind(CCirRecord* element, int compKind)
     } catch (const std::bad_alloc&) {
         return kStatusOutOfMemory;
     }
+    if (deviceElements)
+        deviceElements->KindChanged(element->compKind, compKind);
     element->compKind = compKind;
     element->compDef = definition;
     return kStatusOk;
@@ -304,15 +310,52 @@ int CThread::AddElementNodes(CCirRecord* element, const NodeSlot* slots, int cou
     return kStatusOk;
 }
 
-void CThread::CollectDuplicateParts()
+namespace {
+
+// The line of the equal names named[first, last).
+template <typename Named>
+std::string DuplicateText(const CThread& run, const std::vector<Named>& named, size_t first, size_t last)
 {
-    // Elements read from netlist text, by level and name; equal neighbours after sorting are parts
-    // defined twice in one scope (an element of another level has another scoped name).
-    struct Named {
-        int level;
-        const CShortText* name;
-        const CCirRecord* element;
-    };
+    // Inside a protected macro or subcircuit only the call is named, at its own file and line.
+    CRunLevelInfo levelInfo;
+    const auto* callRecord = run.GetLevelInfo(named[first].level, levelInfo)
+                                 ? dynamic_cast<const CCirRecord*>(levelInfo.protectedCall)
+                                 : nullptr;
+    if (callRecord) {
+        const std::string file = SourceFileName(callRecord->origin.file);
+        const size_t slash = file.find_last_of("/\\");
+        return "Part Name:\t...\t\tPart:\t" + ProtectedCallText(run, named[first].level) + "\t\tLines:\t" +
+               (slash == std::string::npos ? file : file.substr(slash + 1)) + ":" + std::to_string(callRecord->origin.line);
+    }
+    // "Part Name:" with the scoped name, and where each definition was read.
+    char* scoped = run.GetScopedPartName(named[first].element);
+    std::string text = std::string("Part Name:\t") + (scoped ? scoped : named[first].name->c_str());
+    if (scoped && scoped != EmptyString)
+        str_free(&scoped);
+    if (named[first].level > 1)
+        if (const CNetLevel* level = run.GetNetLevel(named[first].level))
+            text += "\t\tPart:\t" + level->name.str();
+    text += "\t\tLines:\t";
+    for (size_t i = first; i < last; ++i) {
+        const CSourceOrigin& at = named[i].element->origin;
+        const std::string file = SourceFileName(at.file);
+        const size_t slash = file.find_last_of("/\\");
+        text += (i > first ? ", " : "") + (slash == std::string::npos ? file : file.substr(slash + 1)) + ":" +
+                std::to_string(at.line);
+    }
+    return text;
+}
+
+// An element the duplicate parts take: read from netlist text, with a part name.
+bool NamedFromText(const CCirRecord& element, const CCirAttrValue* part)
+{
+    return element.origin.kind == 2 && part && !part->value.empty();
+}
+
+} // namespace
+
+void CDuplicateParts::Report(CThread& run)
+{
     const auto before = [](const Named& a, const Named& b) {
         if (a.level != b.level)
             return a.level < b.level;
@@ -322,85 +365,86 @@ void CThread::CollectDuplicateParts()
     const auto same = [](const Named& a, const Named& b) {
         return a.level == b.level && strcasecmp(a.name->c_str(), b.name->c_str()) == 0;
     };
-    // The line of the equal names named[first, last).
-    const auto duplicateText = [&](const std::vector<Named>& named, size_t first, size_t last) {
-        // Inside a protected macro or subcircuit only the call is named, at its own file and line.
-        CRunLevelInfo levelInfo;
-        const auto* callRecord = GetLevelInfo(named[first].level, levelInfo)
-                                     ? dynamic_cast<const CCirRecord*>(levelInfo.protectedCall)
-                                     : nullptr;
-        if (callRecord) {
-            const std::string file = SourceFileName(callRecord->origin.file);
-            const size_t slash = file.find_last_of("/\\");
-            return "Part Name:\t...\t\tPart:\t" + ProtectedCallText(*this, named[first].level) + "\t\tLines:\t" +
-                   (slash == std::string::npos ? file : file.substr(slash + 1)) + ":" + std::to_string(callRecord->origin.line);
-        }
-        // "Part Name:" with the scoped name, and where each definition was read.
-        char* scoped = GetScopedPartName(named[first].element);
-        std::string text = std::string("Part Name:\t") + (scoped ? scoped : named[first].name->c_str());
-        if (scoped && scoped != EmptyString)
-            str_free(&scoped);
-        if (named[first].level > 1)
-            if (const CNetLevel* level = GetNetLevel(named[first].level))
-                text += "\t\tPart:\t" + level->name.str();
-        text += "\t\tLines:\t";
-        for (size_t i = first; i < last; ++i) {
-            const CSourceOrigin& at = named[i].element->origin;
-            const std::string file = SourceFileName(at.file);
-            const size_t slash = file.find_last_of("/\\");
-            text += (i > first ? ", " : "") + (slash == std::string::npos ? file : file.substr(slash + 1)) + ":" +
-                    std::to_string(at.line);
-        }
-        return text;
-    };
-    // Lists the parts of the elements named more than once, in the order of level and name.
-    const auto report = [&](std::vector<Named>& named) {
-        if (!std::is_sorted(named.begin(), named.end(), before))
-            std::stable_sort(named.begin(), named.end(), before);
-        for (size_t first = 0; first < named.size();) {
-            size_t last = first + 1;
-            while (last < named.size() && same(named[first], named[last]))
-                ++last;
-            if (last - first > 1)
-                duplicateParts.push_back(duplicateText(named, first, last));
-            first = last;
-        }
-    };
-    const auto walk = [&](auto&& take) {
-        for (CLinkNode* node = Circuit().objectList.head; node; node = node->next) {
-            const CCirRecord* element = ObjectOfNode(node);
-            if (!element || element->kind != kObjComponent || element->origin.kind != 2)
-                continue;
-            const CCirAttrValue* part = element->FindAttr(CirAttr(kAttrPart));
-            if (part && !part->value.empty() && !take(Named{element->level, &part->value, element}))
-                return false;
-        }
+    if (!std::is_sorted(named_.begin(), named_.end(), before))
+        std::stable_sort(named_.begin(), named_.end(), before);
+    for (size_t first = 0; first < named_.size();) {
+        size_t last = first + 1;
+        while (last < named_.size() && same(named_[first], named_[last]))
+            ++last;
+        if (last - first > 1)
+            run.duplicateParts.push_back(DuplicateText(run, named_, first, last));
+        first = last;
+    }
+    named_.clear();
+}
+
+bool CDuplicateParts::Take(CThread& run, const CCirRecord& element, const CCirAttrValue* part)
+{
+    if (!rising_ || givenUp_)
+        return false;
+    if (!NamedFromText(element, part))
         return true;
-    };
-    // A hierarchy's elements come level after level: while the levels rise, each level's few are
-    // listed by themselves (a tree of millions of calls keeps no list of them all). An element of an
-    // earlier level after a later one (an interface, a generated call) has the whole list sorted.
-    const size_t listed = duplicateParts.size();
-    std::vector<Named> named;
-    const bool rising = walk([&](const Named& item) {
-        if (!named.empty() && item.level != named.back().level) {
-            if (item.level < named.back().level)
-                return false;
-            report(named);
-            named.clear();
+    if (!finishing_ && named_.size() >= kMostKept) {
+        givenUp_ = true;
+        std::vector<Named>().swap(named_);
+        return false;
+    }
+    const Named item{element.level, &part->value, &element};
+    if (!named_.empty() && item.level != named_.back().level) {
+        if (item.level < named_.back().level) {
+            rising_ = false;
+            return false;
         }
-        named.push_back(item);
-        return true;
-    });
-    if (!rising) {
-        duplicateParts.resize(listed);
-        named.clear();
-        walk([&](const Named& item) {
-            named.push_back(item);
+        Report(run);
+    }
+    named_.push_back(item);
+    return true;
+}
+
+void CDuplicateParts::Finish(CThread& run, const CLinkList& objects)
+{
+    if (givenUp_) {
+        run.duplicateParts.resize(listedBefore_);
+        *this = CDuplicateParts(listedBefore_);
+    }
+    finishing_ = true;
+    // The current level's elements are named again: a pass since the walk may have given one an
+    // attribute, which moves its attributes.
+    std::vector<Named> current;
+    current.swap(named_);
+    for (const Named& item : current)
+        if (const CCirAttrValue* part = item.element->FindAttr(CirAttr(kAttrPart)); NamedFromText(*item.element, part))
+            named_.push_back(Named{item.level, &part->value, item.element});
+    // The components from a node on, while take goes on.
+    const auto walk = [&](CLinkNode* from, auto&& take) {
+        for (CLinkNode* node = from; node; node = node->next)
+            if (const CCirRecord* element = ObjectOfNode(node); element && element->kind == kObjComponent)
+                if (!take(*element, element->FindAttr(CirAttr(kAttrPart))))
+                    return;
+    };
+    walk(last_ ? last_->next : objects.head,
+         [&](const CCirRecord& element, const CCirAttrValue* part) { return Take(run, element, part); });
+    if (!rising_) {
+        run.duplicateParts.resize(listedBefore_);
+        named_.clear();
+        walk(objects.head, [&](const CCirRecord& element, const CCirAttrValue* part) {
+            if (NamedFromText(element, part))
+                named_.push_back(Named{element.level, &part->value, &element});
             return true;
         });
     }
-    report(named);
+    Report(run);
+}
+
+void CThread::CollectDuplicateParts()
+{
+    // What the walk of the element names took in is gone on with; without it the list is walked.
+    if (deviceElements)
+        if (std::unique_ptr<CDuplicateParts> noted = deviceElements->TakeNotedDuplicates()) {
+            noted->Finish(*this, Circuit().objectList);
+            return;
+        }
+    CDuplicateParts(duplicateParts.size()).Finish(*this, Circuit().objectList);
 }
 
 void CThread::SetValueText(CCirRecord* element, const char* text, int compKind)

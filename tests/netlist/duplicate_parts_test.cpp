@@ -2,6 +2,7 @@
 // lines of its definitions, however the elements stand in the run's list (a hierarchy's levels one
 // after another, or an element of an earlier level after those of a later one).
 #include "components/comp_kind_rows.h"
+#include "netlist/device_elements.h"
 #include "netlist/level_table.h"
 #include "netlist/run_object.h"
 #include "netlist/subckt_lookup.h"
@@ -34,7 +35,10 @@ const std::vector<std::string> kListed = {
     "Part Name:\tX1.X2.R9\t\tPart:\tINNER\t\tLines:\th.cir:20, h.cir:21",
 };
 
-std::vector<std::string> Listed(const std::vector<int>& order)
+// The parts listed when the elements of kParts are made in the order given. With a split, the walk
+// of the element names reads the first split of them (and takes the parts in) before the rest are
+// made; those it read are then given attributes enough to move theirs.
+std::vector<std::string> Listed(const std::vector<int>& order, size_t split = 0)
 {
     testdoubles::MessageEnvironment messages;
     CThread run;
@@ -51,12 +55,21 @@ std::vector<std::string> Listed(const std::vector<int>& order)
         run.levelTable[static_cast<size_t>(i + 2)].instance = calls[i];
         run.SetLevelScope(i + 2, i == 0 ? "CELL" : "INNER", calls[i]);
     }
+    CDeviceElementsKeeping keeping(run.deviceElements);
+    std::vector<CCirRecord*> made;
     for (const int index : order) {
+        if (split > 0 && made.size() == split) {
+            run.SyncElementNameTable();
+            for (CCirRecord* element : made)
+                for (const char* name : {"A1", "A2", "A3", "A4"})
+                    element->SetAttrValue(CirAttr(name), "1");
+        }
         const PartSpec& part = kParts[index];
         run.currentLevel = part.level;
         CCirRecord* element = nullptr;
         EXPECT_EQ(run.NewNetlistElement(part.name, kCompResistor, &element), 0);
         element->origin.Set(2, part.level, part.line, 0, file);
+        made.push_back(element);
     }
     run.CollectDuplicateParts();
     return run.duplicateParts;
@@ -80,6 +93,53 @@ TEST(DuplicateParts, AreListedByLevelAndNameInEveryOrderOfTheList)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(Listed(c.order), kListed);
     }
+}
+
+TEST(DuplicateParts, TheWalkOfTheElementNamesTakesThemInAndTheCollectionGoesOn)
+{
+    const struct {
+        const char* what;
+        std::vector<int> order;
+        size_t split;   // the elements the walk of the names reads
+    } cases[] = {
+        {"a level's pair on both sides of the walk", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 5},
+        {"the walk reads every element", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 10},
+        {"after the walk an earlier level's part", {0, 1, 3, 4, 5, 6, 7, 8, 9, 2}, 9},
+        {"the walk meets the levels out of order", {7, 8, 9, 0, 1, 2, 3, 4, 5, 6}, 6},
+        {"the walk reads one element", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Listed(c.order, c.split), kListed);
+    }
+}
+
+TEST(DuplicateParts, ALargeFlatNetlistIsListedWholeByTheSecondWalk)
+{
+    // The walk of the element names reads more elements of the circuit than it keeps: the
+    // collection walks the list afresh and lists each pair once, those the first walk had listed
+    // and the pair on both sides of it.
+    testdoubles::MessageEnvironment messages;
+    CThread run;
+    ASSERT_EQ(run.InitLevels(), 0);
+    const int file = SourceFileIndex("/work/flat.cir");
+    CDeviceElementsKeeping keeping(run.deviceElements);
+    int line = 0;
+    const auto make = [&](const std::string& name) {
+        CCirRecord* element = nullptr;
+        ASSERT_EQ(run.NewNetlistElement(name.c_str(), kCompResistor, &element), 0);
+        element->origin.Set(2, 1, ++line, 0, file);
+    };
+    make("RA");
+    make("ra");
+    for (int i = 0; i < 5000; ++i)
+        make("R" + std::to_string(i));
+    make("RZ");
+    run.SyncElementNameTable();
+    make("rz");
+    run.CollectDuplicateParts();
+    EXPECT_EQ(run.duplicateParts, (std::vector<std::string>{"Part Name:\tRA\t\tLines:\tflat.cir:1, flat.cir:2",
+                                                            "Part Name:\tRZ\t\tLines:\tflat.cir:5003, flat.cir:5004"}));
 }
 
 TEST(DuplicateParts, NoneWhenEveryNameOfALevelDiffers)
