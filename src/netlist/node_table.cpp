@@ -150,7 +150,7 @@ void CNodeEntries::resize(size_t count)
     // large netlist's, need no destructor; the entries go block by block in the order they were made.
     static_assert(sizeof(CNodeEntry) == sizeof(CShortText) + 4 * sizeof(int32_t) + sizeof(void*),
                   "an entry owns nothing but its text");
-    for (size_t block = count >> kBlockShift; block << kBlockShift < size_; ++block) {
+    for (size_t block = count >> kBlockShift; count < size_ && block << kBlockShift < size_; ++block) {
         CNodeEntry* entries = blocks_[block];
         const size_t begin = block == count >> kBlockShift ? count & (kBlockSize - 1) : 0;
         const size_t end = std::min(kBlockSize, size_ - (block << kBlockShift));
