@@ -152,7 +152,7 @@ void CLevelScope::Take(CScopeBlock* block, size_t length, bool grows)
 }
 
 // The scope's own text: the pieces one after another, at their exact length; cut from the cutter's
-// chunk when one is given and the text is short enough (std::bad_alloc: unchanged).
+// chunk when one is given (std::bad_alloc: unchanged).
 void CLevelScope::Own(CCutChunk** cutter, std::string_view first, std::string_view second, std::string_view third)
 {
     const size_t length = first.size() + second.size() + third.size();

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -270,7 +271,7 @@ TEST(CircuitRecords, ObjectsLieOneAfterAnother)
     CCircuit circuit;
     CCirRecord* first = AddObject(circuit, kObjComponent, "R1");
     CCirRecord* second = AddObject(circuit, kObjComponent, "R2");
-    const auto step = (ListRecordSize<CCirRecord>() + alignof(CLinkNode) - 1) / alignof(CLinkNode) * alignof(CLinkNode);
+    const auto step = static_cast<ptrdiff_t>((ListRecordSize<CCirRecord>() + alignof(CLinkNode) - 1) / alignof(CLinkNode) * alignof(CLinkNode));
     EXPECT_EQ(reinterpret_cast<char*>(second) - reinterpret_cast<char*>(first), step);
 }
 
