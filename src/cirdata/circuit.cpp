@@ -77,6 +77,7 @@ void CCircuit::InitLists()
 {
     objectList.nodeSize = ObjectSizeTable[kObjComponent];
     objectList.destructor = DestroyListRecord<CCirRecord>;
+    objectList.chunkedNodes = true;   // a netlist's elements are made one after another and go together
     gridTextList.nodeSize = ListRecordSize<CCirText>();
     gridTextList.destructor = DestroyListRecord<CCirText>;
 }

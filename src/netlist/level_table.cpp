@@ -8,6 +8,7 @@
 #include "support/source_files.h"
 #include "support/allocation.h"
 #include "support/char_class.h"
+#include "support/cut_chunks.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
@@ -124,6 +125,9 @@ void ShareScopeText(const CScopeBlock* held, const CScopeBlock* released)
         return;
     if (released->grows) {
         delete static_cast<const CGrowingBlock*>(released);
+    } else if (released->cutAt) {
+        auto* block = const_cast<char*>(reinterpret_cast<const char*>(released));
+        ReleaseCut(reinterpret_cast<CCutChunk*>(block - released->cutAt * kCutAlignment), block, sizeof(CScopeBlock));
     } else {
         released->~CScopeBlock();
         ::operator delete(const_cast<CScopeBlock*>(released));
@@ -147,15 +151,26 @@ void CLevelScope::Take(CScopeBlock* block, size_t length, bool grows)
     grows_ = grows;
 }
 
-// The scope's own text: the pieces one after another, at their exact length.
-void CLevelScope::Own(std::string_view first, std::string_view second, std::string_view third)
+// The scope's own text: the pieces one after another, at their exact length; cut from the cutter's
+// chunk when one is given (std::bad_alloc: unchanged).
+void CLevelScope::Own(CCutChunk** cutter, std::string_view first, std::string_view second, std::string_view third)
 {
     const size_t length = first.size() + second.size() + third.size();
     CScopeBlock* block = nullptr;
     if (length) {
         // The count and the characters in one block (no terminator: read to a length), written
         // first: a piece may be this scope's.
-        block = new (::operator new(sizeof(CScopeBlock) + length)) CScopeBlock{};
+        const size_t bytes = sizeof(CScopeBlock) + length;
+        static_assert(sizeof(CScopeBlock) + kShareFrom <= kLargestCut);   // every text Own makes
+        if (cutter) {
+            void* room = CutFromChunk(*cutter, bytes);
+            if (!room)
+                throw std::bad_alloc();
+            const auto offset = static_cast<size_t>(static_cast<char*>(room) - reinterpret_cast<char*>(*cutter));
+            block = new (room) CScopeBlock{1, false, static_cast<uint16_t>(offset / kCutAlignment)};
+        } else {
+            block = new (::operator new(bytes)) CScopeBlock{};
+        }
         char* at = reinterpret_cast<char*>(block + 1);
         for (const std::string_view piece : {first, second, third})
             at = std::copy(piece.begin(), piece.end(), at);
@@ -163,19 +178,19 @@ void CLevelScope::Own(std::string_view first, std::string_view second, std::stri
     Take(block, length, false);
 }
 
-void CLevelScope::Assign(std::string_view text)
+void CLevelScope::Assign(std::string_view text, CCutChunk** cutter)
 {
     if (text.size() < kShareFrom) {
-        Own(text);
+        Own(cutter, text);
         return;
     }
     Take(NewGrowingText(std::string(text)), text.size(), true);
 }
 
-void CLevelScope::Extend(const CLevelScope& outer, std::string_view part)
+void CLevelScope::Extend(const CLevelScope& outer, std::string_view part, CCutChunk** cutter)
 {
     if (outer.empty()) {
-        Assign(part);
+        Assign(part, cutter);
         return;
     }
     const size_t length = outer.size() + 1 + part.size();
@@ -193,7 +208,7 @@ void CLevelScope::Extend(const CLevelScope& outer, std::string_view part)
     // deep: a 16-level tree whose scopes were shared texts took a half longer and 2 % more memory,
     // though fewer instructions), else one the scopes inside it share.
     if (length < kShareFrom) {
-        Own(outer.view(), ".", part);   // written into a new text first: outer may be this scope
+        Own(cutter, outer.view(), ".", part);   // written into a new text first: outer may be this scope
         return;
     }
     std::string text;
@@ -316,6 +331,7 @@ void CLevelTable::clear()
     std::vector<std::unique_ptr<CNetLevel[]>>().swap(blocks_);
     decltype(definitions_)().swap(definitions_);
     size_ = 0;
+    LetGoOfChunk(scopeChunk);   // its texts that others still hold keep it
 }
 
 const CLevelDefinition* CLevelTable::KeepDefinition(CLevelDefinition definition, size_t level)
@@ -411,9 +427,9 @@ int CThread::SetLevelScope(int level, const char* baseName, CCirObject* instance
         if (outer == target)
             outer = nullptr;
         if (outer)
-            target->scope.Extend(outer->scope, part);
+            target->scope.Extend(outer->scope, part, &levelTable.scopeChunk);
         else
-            target->scope.Assign(part);
+            target->scope.Assign(part, &levelTable.scopeChunk);
     }
     std::string_view name = baseName ? baseName : "";
     // A printed-circuit-board netlist has no blanks in its names; the document is asked only for a

@@ -31,7 +31,7 @@ constexpr int kMsgRecursiveMacro = 10878;
 
 // A scope's text (level_table.cpp), held by reference: a count, then a short scope's characters or a
 // long scope's string, which scopes inside a chain write behind. Run objects live on one thread.
-struct CScopeBlock { mutable uint32_t references = 1; bool grows = false; };
+struct CScopeBlock { mutable uint32_t references = 1; bool grows = false; uint16_t cutAt = 0; };   // cutAt: CLevelTable::scopeChunk
 const char* ScopeChars(const CScopeBlock* block);   // the characters as they stand now
 void ShareScopeText(const CScopeBlock* held, const CScopeBlock* released);   // the text goes with its last reference
 class CLevelScope {   // a level's scope, read to its length, its text shared by copies (16 bytes)
@@ -45,13 +45,13 @@ public:
     size_t size() const { return length_; }
     bool empty() const { return length_ == 0; }
     std::string str() const { return std::string(view()); }
-    void Assign(std::string_view text);
-    void Extend(const CLevelScope& outer, std::string_view part);   // outer '.' part, or part alone
+    void Assign(std::string_view text, struct CCutChunk** cutter = nullptr);   // a short text cut from the cutter's chunks
+    void Extend(const CLevelScope& outer, std::string_view part, CCutChunk** cutter = nullptr);   // outer '.' part, or part alone
     bool SharesTextWith(const CLevelScope& other) const { return grows_ && block_ == other.block_; }
     const CScopeBlock* Block() const { return block_; }   // null for an empty scope
     friend bool operator==(const CLevelScope& scope, std::string_view text) { return scope.view() == text; }
 private:
-    void Own(std::string_view first, std::string_view second = {}, std::string_view third = {});
+    void Own(CCutChunk** cutter, std::string_view first, std::string_view second = {}, std::string_view third = {});
     void Take(CScopeBlock* block, size_t length, bool grows);
     CScopeBlock* block_ = nullptr;
     uint32_t length_ = 0;
@@ -151,10 +151,11 @@ struct CNetLevel {
     CCompactValue<CNetLevelRare> rare;   // none for a plain subcircuit call
 };
 
-// The level records of a run, each kept at its address while the table grows; made kBlock at a
-// time, as a deep hierarchy has a level per call.
+// A run's level records, kept at their addresses as the table grows: kBlock at a time (a level per call).
 class CLevelTable {
 public:
+    ~CLevelTable() { clear(); }
+    CCutChunk* scopeChunk = nullptr;   // the chunk the levels' short scope texts are cut from (clear lets go of it)
     static constexpr size_t kBlock = 32;
     CNetLevel& operator[](size_t level) { return blocks_[level / kBlock][level % kBlock]; }
     const CNetLevel& operator[](size_t level) const { return blocks_[level / kBlock][level % kBlock]; }

@@ -146,8 +146,19 @@ CNodeEntries& CNodeEntries::operator=(const CNodeEntries& other)
 
 void CNodeEntries::resize(size_t count)
 {
-    for (; size_ > count; --size_)
-        (*this)[size_ - 1].~CNodeEntry();
+    // An entry owns a heap block only through a name too long for its text: the others, most of a
+    // large netlist's, need no destructor; the entries go block by block in the order they were made.
+    static_assert(sizeof(CNodeEntry) == sizeof(CShortText) + 4 * sizeof(int32_t) + sizeof(void*),
+                  "an entry owns nothing but its text");
+    for (size_t block = count >> kBlockShift; count < size_ && block << kBlockShift < size_; ++block) {
+        CNodeEntry* entries = blocks_[block];
+        const size_t begin = block == count >> kBlockShift ? count & (kBlockSize - 1) : 0;
+        const size_t end = std::min(kBlockSize, size_ - (block << kBlockShift));
+        for (size_t i = begin; i < end; ++i)
+            if (entries[i].text.OnHeap())
+                entries[i].~CNodeEntry();
+    }
+    size_ = std::min(size_, count);
     const size_t blocks = (count + kBlockSize - 1) >> kBlockShift;
     if (blocks > blocks_.size()) {
         blocks_.reserve(blocks);

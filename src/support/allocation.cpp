@@ -52,6 +52,17 @@ bool AllocationShouldFail(size_t n)
     return AllocationFailureInjector && AllocationFailureInjector(n);
 }
 
+bool CutShouldFail(size_t n)
+{
+    if (!AllocationShouldFail(n))
+        return false;
+    GiveBackOnce();
+    if (!AllocationShouldFail(n))
+        return false;
+    ReportOutOfMemory("CutShouldFail", kModule, __LINE__);
+    return true;
+}
+
 void ReportOutOfMemory(const char* routine, const char* module, int line)
 {
     FreeReserve();

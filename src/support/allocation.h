@@ -133,3 +133,7 @@ extern void (*MemoryGiveBackHook)();
 extern bool (*AllocationFailureInjector)(size_t n);
 // True when the injector wants an allocation of n bytes to fail.
 bool AllocationShouldFail(size_t n);
+// A block of n bytes that the program cuts from memory it holds (support/cut_chunks.h) is an
+// allocation to the injector: true when it must fail, asked again after the memory given back as
+// MyMalloc asks, the shortage then reported.
+bool CutShouldFail(size_t n);

@@ -1,6 +1,29 @@
 #include "support/link_list.h"
 
 #include "support/allocation.h"
+#include "support/cut_chunks.h"
+
+#include <algorithm>
+#include <new>
+
+// A list that cuts its record nodes (chunkedNodes) takes them from chunks of its own
+// (support/cut_chunks.h) instead of a heap block each: a large netlist's records are made and freed
+// without the allocator's work for each. Such a node's value word names its chunk; a node of a
+// block of its own has the value word 0. A chunked list holds record nodes only (none of AddNew or
+// NewNode) and shares them only with lists that cut theirs too.
+namespace {
+
+void FreeNode(bool chunked, CLinkNode* node)
+{
+    auto* chunk = chunked ? reinterpret_cast<CCutChunk*>(node->value) : nullptr;
+    node->value = -1;
+    if (chunk)
+        ReleaseCut(chunk, node, sizeof(CLinkNode));
+    else
+        MyFree(node);
+}
+
+} // namespace
 
 void CLinkList::Init()
 {
@@ -10,6 +33,8 @@ void CLinkList::Init()
     count = 0;
     insertMode = 2;
     destructor = nullptr;
+    LetGoOfChunk(chunk_);
+    chunkedNodes = false;
 }
 
 void CLinkList::LinkFront(CLinkNode* node)
@@ -61,6 +86,22 @@ CLinkNode* CLinkList::NewNode(intptr_t value)
     if (node)
         node->value = value;
     return node;
+}
+
+CLinkNode* CLinkList::NewRecordNode(size_t bytes)
+{
+    bytes = std::max(bytes, sizeof(CLinkNode));
+    const bool cut = chunkedNodes && bytes <= kLargestCut;
+    void* block = cut ? CutFromChunk(chunk_, bytes) : MyMalloc(bytes);
+    if (!block)
+        return nullptr;
+    return ::new (block) CLinkNode{nullptr, nullptr, cut ? reinterpret_cast<intptr_t>(chunk_) : 0};
+}
+
+void CLinkList::DiscardNode(CLinkNode* node)
+{
+    if (node)
+        FreeNode(chunkedNodes, node);
 }
 
 CLinkNode* CLinkList::AddNew(intptr_t value)
@@ -129,8 +170,7 @@ void CLinkList::Destroy(CLinkNode* node)
 {
     if (destructor)
         destructor(node);
-    node->value = -1;
-    MyFree(node);
+    FreeNode(chunkedNodes, node);
 }
 
 CLinkNode* CLinkList::Delete(CLinkNode* node)
@@ -183,4 +223,5 @@ void CLinkList::RemoveAll()
     }
     tail = nullptr;
     count = 0;
+    LetGoOfChunk(chunk_);
 }

@@ -3,8 +3,9 @@
 // A node is a zeroed block of the list's node size from the checked allocator. It begins with a
 // CLinkNode (next link, previous link, value word); the owner's fields follow. A node belongs to at
 // most one list, and the list owns its nodes: deleting a node calls the list's destructor callback,
-// sets the value word to -1 and frees the block.
+// sets the value word to -1 and frees the block, or gives it back to its chunk (support/cut_chunks.h).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 struct CLinkNode {
@@ -20,9 +21,8 @@ public:
     int32_t nodeSize = 0;           // byte size of the nodes made by AddNew and NewNode
     int32_t count = 0;
     int32_t insertMode = 2;         // 1: ListAddItem links at the front; other values: at the back
-    int32_t spare = 0;              // read by no list operation
+    bool chunkedNodes = false;      // record nodes are cut from chunks (link_list.cpp); set before the first
     void (*destructor)(CLinkNode* node) = nullptr;  // called before a node is freed
-    void* ownerData = nullptr;      // read by no list operation
 
     CLinkList() = default;
     CLinkList(const CLinkList&) = delete;
@@ -38,10 +38,11 @@ public:
     CLinkNode* AddNew(intptr_t value);
     // The same node, not linked.
     CLinkNode* NewNode(intptr_t value);
-    // A null position appends at the back.
-    void InsertAfter(CLinkNode* position, CLinkNode* node);
-    // A null position links at the front.
-    void InsertBefore(CLinkNode* position, CLinkNode* node);
+    // A record's node of bytes bytes, unlinked, its links cleared; null when out of memory.
+    CLinkNode* NewRecordNode(size_t bytes);
+    void DiscardNode(CLinkNode* node);   // frees a NewRecordNode never linked, without the callback
+    void InsertAfter(CLinkNode* position, CLinkNode* node);    // a null position appends at the back
+    void InsertBefore(CLinkNode* position, CLinkNode* node);   // a null position links at the front
     // Takes node out without freeing it; returns the node that followed it (null for a null node).
     CLinkNode* Unlink(CLinkNode* node);
     // Unlinks, calls the callback, marks the value word -1 and frees node; returns its follower.
@@ -55,4 +56,5 @@ private:
     void LinkFront(CLinkNode* node);
     void LinkBack(CLinkNode* node);
     void Destroy(CLinkNode* node);
+    struct CCutChunk* chunk_ = nullptr;   // the chunk being cut, held by the list besides its nodes
 };

@@ -74,7 +74,8 @@ const char* ListRecordRoom(const T* record)
 // before: a record made without arguments is value-initialized (a record class whose default
 // constructor is not user-provided, as every record class of the lists is, is zeroed first), and
 // the room is left for the lists that construct their items there (support/lent_room.h); it is
-// freed with the node.
+// freed with the node. The node is the list's (CLinkList::NewRecordNode: cut from a chunk in a list
+// that cuts them).
 template <class T, class... Args>
 T* AddListRecordWithRoom(CLinkList& list, size_t room, Args&&... args)
 {
@@ -82,16 +83,15 @@ T* AddListRecordWithRoom(CLinkList& list, size_t room, Args&&... args)
                                        : kListRecordOffset + ListRecordRoomOffset<T>() + room;
     if (nodeBytes > static_cast<size_t>(INT32_MAX))
         return nullptr;
-    auto* node = static_cast<CLinkNode*>(MyMalloc(nodeBytes));
+    CLinkNode* node = list.NewRecordNode(nodeBytes);
     if (!node)
         return nullptr;
-    *node = CLinkNode{nullptr, nullptr, 0};
     T* record = nullptr;
     try {
         record = ::new (static_cast<void*>(reinterpret_cast<char*>(node) + kListRecordOffset))
             T(std::forward<Args>(args)...);
     } catch (const std::bad_alloc&) {
-        MyFree(node);
+        list.DiscardNode(node);
         return nullptr;
     }
     list.ListAddItem(node);

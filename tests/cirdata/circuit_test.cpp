@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -261,4 +262,54 @@ TEST(CircuitSnapshot, KeepsTheDrawnObjectsAndTheTextsThatHoldATextWithPageTextsO
     live.StampObjectIds();
     ASSERT_NE(live.objectList.tail, nullptr);
     EXPECT_EQ(ObjectOfNode(live.objectList.tail)->objectId, 5) << "an object without an id gets the next one";
+}
+
+// The circuit's objects are cut one after another from chunks of its object list: an element block
+// takes its own size, without a heap block's head.
+TEST(CircuitRecords, ObjectsLieOneAfterAnother)
+{
+    CCircuit circuit;
+    CCirRecord* first = AddObject(circuit, kObjComponent, "R1");
+    CCirRecord* second = AddObject(circuit, kObjComponent, "R2");
+    const auto step = static_cast<ptrdiff_t>((ListRecordSize<CCirRecord>() + alignof(CLinkNode) - 1) / alignof(CLinkNode) * alignof(CLinkNode));
+    EXPECT_EQ(reinterpret_cast<char*>(second) - reinterpret_cast<char*>(first), step);
+}
+
+// Records deleted one by one, swapped into another circuit, copied, assigned and snapshot: every
+// one is readable while its list holds it, after the circuit that made it has gone, and freed once
+// (the address and leak sanitizers check the test).
+TEST(CircuitRecords, RecordsOutliveTheCircuitThatMadeThem)
+{
+    auto maker = std::make_unique<CCircuit>();
+    maker->documentKind = kDocSchematic;
+    AddObject(*maker, kObjComponent, "R1");
+    AddObject(*maker, kObjComponent, "R2")->madeByNetlist = true;
+    AddObject(*maker, kObjComponent, "R3");
+    maker->objectList.Delete(maker->objectList.head->next);
+    CCircuit kept;
+    AddObject(kept, kObjWire, "W1");
+    kept.Swap(*maker);
+    EXPECT_EQ(ObjectOfNode(maker->objectList.head)->GetAttrValue(CirAttr(kAttrPart)), "W1");
+    maker.reset();
+
+    auto parts = [](const CCircuit& circuit) {
+        std::string names;
+        for (CLinkNode* node = circuit.objectList.head; node; node = node->next)
+            names += ObjectOfNode(node)->GetAttrValue(CirAttr(kAttrPart)) + " ";
+        return names;
+    };
+    EXPECT_EQ(parts(kept), "R1 R3 ");
+    CCircuit copy(kept);
+    CCircuit assigned;
+    AddObject(assigned, kObjWire, "W2");
+    assigned = kept;
+    CCircuit snapshot;
+    snapshot.CopySnapshotOf(kept);
+    kept.objectList.Delete(kept.objectList.head);
+    AddObject(kept, kObjComponent, "R4");
+    EXPECT_EQ(parts(kept), "R3 R4 ");
+    kept.FreeCircuitRecords();
+    EXPECT_EQ(parts(copy), "R1 R3 ");
+    EXPECT_EQ(parts(assigned), "R1 R3 ");
+    EXPECT_EQ(parts(snapshot), "R1 R3 ");
 }

@@ -181,6 +181,39 @@ TEST_F(Generation, GeneratingAgainGivesTheSameNetlist)
     EXPECT_TRUE(env.presenter.boxes.empty()) << Messages();
 }
 
+// A hierarchy's records, level scopes and node names made again by a second generation, after a
+// release of the run, and copied away before: each stays readable while something holds it and is
+// freed once, the last of them with the document (the address and leak sanitizers check the test).
+TEST_F(Generation, AHierarchyMadeAgainReleasedAndCopiedLeavesNothingBehind)
+{
+    SetText("tree\nV1 IN 0 DC 1\nX1 IN 0 T0\n"
+            ".SUBCKT T0 A B\nX1 A B T1\nx2 A B T1\n.ENDS\n"
+            ".SUBCKT T1 A B\nXdeep A B T2\n.ENDS\n"
+            ".SUBCKT T2 P Q\nR1 P M 1K\nR2 M Q 1K\n.ENDS\n.END\n");
+    auto parts = [](const CCircuit& circuit) {
+        std::vector<std::string> names;
+        for (CLinkNode* node = circuit.objectList.head; node; node = node->next)
+            names.push_back(ObjectOfNode(node)->GetAttrValue(CirAttr(kAttrPart)));
+        return names;
+    };
+    ASSERT_EQ(run->generate(0, kGenerateForAnalysis), kStatusOk) << Messages();
+    const std::vector<std::string> nodes = NodeNames();
+    const std::vector<std::string> elements = parts(run->Circuit());
+    EXPECT_GE(elements.size(), 10u);
+    const CCircuit copy = run->Circuit();
+    const CLevelScope deepest = run->levelTable[static_cast<size_t>(run->highestLevel)].scope;
+    const std::string deepestText = deepest.str();
+    EXPECT_EQ(deepestText.rfind("X1.X", 0), 0u) << deepestText;
+    ASSERT_EQ(run->generate(0, kGenerateForAnalysis), kStatusOk) << Messages();
+    EXPECT_EQ(NodeNames(), nodes);
+    run->ReleaseRun(1);
+    ASSERT_EQ(run->generate(0, kGenerateForAnalysis), kStatusOk) << Messages();
+    EXPECT_EQ(NodeNames(), nodes);
+    EXPECT_EQ(parts(run->Circuit()), elements);
+    EXPECT_EQ(parts(copy), elements);
+    EXPECT_EQ(deepest, deepestText);
+}
+
 TEST_F(Generation, ACircuitWithoutGroundIsRefused)
 {
     SetText("floating\nV1 A B DC 1\nR1 A B 1K\n.END\n");

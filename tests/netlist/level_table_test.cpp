@@ -144,6 +144,32 @@ TEST_F(LevelTableTest, NestedScopesShareTheirOuterTextAndReadTheirOwn)
     EXPECT_EQ(run.levelTable[10].scope, deep + ".xb.XF");
 }
 
+// The short scope texts of the calls are cut one after another from the level table's chunks, each
+// its count and characters at pointer alignment; a text that a copy holds outlives the table (the
+// address and leak sanitizers check the test). A scope made outside the table has a block of its own.
+TEST_F(LevelTableTest, ShortScopeTextsAreCutOneAfterAnotherAndOutliveTheTable)
+{
+    const CScopeBlock* outer = run.levelTable[2].scope.Block();
+    const CScopeBlock* inner = run.levelTable[3].scope.Block();
+    ASSERT_NE(outer, nullptr);
+    ASSERT_NE(inner, nullptr);
+    EXPECT_NE(outer->cutAt, 0);
+    EXPECT_NE(inner->cutAt, 0);
+    EXPECT_EQ(reinterpret_cast<const char*>(inner) - reinterpret_cast<const char*>(outer), 16)
+        << "8 bytes of count, then \"x1\" to the next 8 bytes";
+    EXPECT_EQ(run.levelTable[0].scope.Block()->cutAt, 0) << "the global scope";
+    EXPECT_EQ(CLevelScope("X1").Block()->cutAt, 0);
+
+    const CLevelScope kept = run.levelTable[3].scope;
+    run.levelTable[2].scope = CLevelScope();   // its block goes back to the chunk
+    run.FreeLevels();
+    EXPECT_EQ(kept, "x1.X3");
+    ASSERT_EQ(run.EnsureLevels(2), 0);
+    run.SetLevelScope(2, "AMP", &x1);
+    EXPECT_EQ(run.levelTable[2].scope, "x1");
+    EXPECT_NE(run.levelTable[2].scope.Block(), kept.Block());
+}
+
 // A hierarchy has a scope per call: the scope takes 16 bytes in its level record (the record 176:
 // where its definition stands is shared with the other calls of the definition, its scope's hasher
 // kept as two words, its chain's parent read from its instance),

@@ -390,6 +390,31 @@ TEST_F(NodeTableTest, EntriesStayInPlaceAsTheTableGrows)
     EXPECT_EQ(copy.entries.size(), static_cast<size_t>(kNames + 1));
 }
 
+// The entries past a shrink, in the block it cuts and in those after it, and every entry at the
+// end, let go of the names too long for their text (the leak and address sanitizers check the test);
+// the entries below the count keep theirs, and the table grows again with fresh entries.
+TEST(NodeEntries, ShrinkingAndClearingFreeTheLongNamesPastTheCount)
+{
+    constexpr size_t kBlock = CNodeEntries::kBlockSize;
+    CNodeEntries entries;
+    entries.resize(2 * kBlock + 7);
+    const std::string longName(40, 'L');
+    for (const size_t i : {size_t{0}, kBlock - 1, kBlock, kBlock + 3, 2 * kBlock + 6})
+        entries[i].SetName(longName + std::to_string(i));
+    entries[kBlock + 1].SetName("SHORT");
+    entries.resize(kBlock + 2);
+    EXPECT_EQ(entries.size(), kBlock + 2);
+    EXPECT_EQ(entries[kBlock].Name(), longName + std::to_string(kBlock));
+    EXPECT_EQ(entries[kBlock + 1].Name(), "SHORT");
+    entries.resize(2 * kBlock + 7);
+    EXPECT_EQ(entries[kBlock + 3].Name(), "");
+    EXPECT_EQ(entries[2 * kBlock + 6].Name(), "");
+    EXPECT_EQ(entries[kBlock - 1].Name(), longName + std::to_string(kBlock - 1));
+    entries[2 * kBlock + 6].SetName(longName);
+    entries.clear();
+    EXPECT_EQ(entries.size(), 0u);
+}
+
 } // namespace
 
 namespace {
