@@ -713,6 +713,64 @@ TEST_F(InfoListing, HeadLinesOfNestedCallsNameTheirOwnScopes)
     }
 }
 
+// A scope made of its caller's scope and a numbered part is written by the part's number and the
+// caller's path, without its text read; any other scope is written from its text. Either way every
+// head line is the one its scope's text gives: the page is the same with the numbers taken away.
+TEST_F(InfoListing, ScopesOfNumberedPartsAreWrittenAsTheirTexts)
+{
+    const struct {
+        const char* part;
+        int outer;
+        const char* line;   // the head line, where the case checks it
+    } calls[] = {
+        {"X1", 1, "Part 'X1' called from 'INFO_MAIN' calls SubCkt 'CELL'"},
+        {"XA", 2, "Part 'X1.XA' called from 'X1' calls SubCkt 'CELL'"},
+        {"X1", 3, "Part 'X1.XA.X1' called from 'X1.XA' calls SubCkt 'CELL'"},
+        {"XB", 0, nullptr},    // inside level 0's scope
+        {"", 1, nullptr},      // an empty scope
+        {".Q", 6, nullptr},    // a part of a '.' first behind an empty scope
+        {"R", 6, nullptr},     // a part alone behind an empty scope
+        {"XC", 9, nullptr},    // an instance on its own level
+        {"XD", 3, "Part 'X1.XA.XD' called from 'X1.XA' calls SubCkt 'CELL'"},
+    };
+    ASSERT_EQ(run->EnsureLevels(static_cast<int>(std::size(calls)) + 2), kStatusOk);
+    int level = 2;
+    for (const auto& call : calls) {
+        CCirRecord* part = run->CreateObjectOfSize(kObjComponent);
+        ASSERT_NE(part, nullptr);
+        part->SetAttrValue(CirAttr(kAttrPart), call.part);
+        part->level = call.outer;
+        ASSERT_EQ(run->SetLevelScope(level, "CELL", part), 0);
+        run->levelTable[static_cast<size_t>(level)].kind = kLevelKindSubckt;
+        run->levelTable[static_cast<size_t>(level)].sourceFile = run->levelTable[1].sourceFile;
+        ++level;
+    }
+    // A scope written otherwise takes no number.
+    CNetLevel& written = run->levelTable[static_cast<size_t>(level)];
+    written.instance = run->levelTable[4].instance;
+    run->SyncLevelNames(static_cast<size_t>(level), static_cast<size_t>(level) + 1);
+    written.scope = "X1.XA.XE";
+    written.name = "CELL";
+    written.kind = kLevelKindSubckt;
+    written.sourceFile = run->levelTable[1].sourceFile;
+    EXPECT_EQ(written.partNumber, 0);
+    EXPECT_NE(run->levelTable[4].partNumber, 0);
+
+    run->ListCircuitInfo(kStatusOk);
+    const std::string numbered = InfoText();
+    for (const auto& call : calls) {
+        if (call.line) {
+            EXPECT_NE(numbered.find(std::string("\r\n") + call.line + " found in 'Not Found'\r\n"), std::string::npos)
+                << call.line << "\n" << Normalized(numbered);
+        }
+    }
+    EXPECT_NE(numbered.find("\r\nPart 'X1.XA.XE' called from 'X1.XA' calls SubCkt 'CELL'"), std::string::npos);
+    for (int at = 0; at <= run->highestLevel; ++at)
+        run->levelTable[static_cast<size_t>(at)].partNumber = 0;
+    run->ListCircuitInfo(kStatusOk);
+    EXPECT_EQ(numbered, InfoText());
+}
+
 // A hierarchy's page has a block per call and is kept while the run lasts: it takes about the room
 // its text needs, not the estimate reserved for its blocks.
 TEST_F(InfoListing, APageOfManyLevelsTakesTheRoomOfItsText)
