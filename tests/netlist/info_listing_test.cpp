@@ -176,6 +176,18 @@ protected:
 
     std::string& InfoText() { return run->Circuit().sections[0].pages[1].text->Edit(); }
 
+    // A level of a subcircuit of the circuit's file called by a part on the outer level.
+    void AddCall(int level, const std::string& partName, int outer, const char* definition)
+    {
+        CCirRecord* part = run->CreateObjectOfSize(kObjComponent);
+        ASSERT_NE(part, nullptr);
+        part->SetAttrValue(CirAttr(kAttrPart), partName);
+        part->level = outer;
+        ASSERT_EQ(run->SetLevelScope(level, definition, part), 0);
+        run->levelTable[static_cast<size_t>(level)].kind = kLevelKindSubckt;
+        run->levelTable[static_cast<size_t>(level)].sourceFile = run->levelTable[1].sourceFile;
+    }
+
     // Reads the circuit file and its include files through the logical-line reader and enters its
     // statements the way the generation's definition reading does: symbols, models, items and
     // measures of level 1. Element lines are not needed by the listing.
@@ -694,15 +706,8 @@ TEST_F(InfoListing, HeadLinesOfNestedCallsNameTheirOwnScopes)
     ASSERT_EQ(run->EnsureLevels(8), kStatusOk);
     int level = 2;
     for (const auto& call : calls) {
-        CCirRecord* part = run->CreateObjectOfSize(kObjComponent);
-        ASSERT_NE(part, nullptr);
-        part->SetAttrValue(CirAttr(kAttrPart), call.part);
-        part->level = call.outer;
         const std::string name = "CELL" + std::to_string(level);
-        ASSERT_EQ(run->SetLevelScope(level, name.c_str(), part), 0);
-        run->levelTable[static_cast<size_t>(level)].kind = kLevelKindSubckt;
-        run->levelTable[static_cast<size_t>(level)].sourceFile = run->levelTable[1].sourceFile;
-        ++level;
+        AddCall(level++, call.part, call.outer, name.c_str());
     }
     ASSERT_TRUE(run->levelTable[5].scope.SharesTextWith(run->levelTable[3].scope));
     run->ListCircuitInfo(kStatusOk);
@@ -735,16 +740,8 @@ TEST_F(InfoListing, ScopesOfNumberedPartsAreWrittenAsTheirTexts)
     };
     ASSERT_EQ(run->EnsureLevels(static_cast<int>(std::size(calls)) + 2), kStatusOk);
     int level = 2;
-    for (const auto& call : calls) {
-        CCirRecord* part = run->CreateObjectOfSize(kObjComponent);
-        ASSERT_NE(part, nullptr);
-        part->SetAttrValue(CirAttr(kAttrPart), call.part);
-        part->level = call.outer;
-        ASSERT_EQ(run->SetLevelScope(level, "CELL", part), 0);
-        run->levelTable[static_cast<size_t>(level)].kind = kLevelKindSubckt;
-        run->levelTable[static_cast<size_t>(level)].sourceFile = run->levelTable[1].sourceFile;
-        ++level;
-    }
+    for (const auto& call : calls)
+        AddCall(level++, call.part, call.outer, "CELL");
     // A scope written otherwise takes no number.
     CNetLevel& written = run->levelTable[static_cast<size_t>(level)];
     written.instance = run->levelTable[4].instance;
