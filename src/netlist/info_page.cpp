@@ -22,7 +22,6 @@
 #include <new>
 #include <set>
 #include <string_view>
-#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -263,15 +262,18 @@ private:
         }
     }
 
-    // The level's marks and path (StartLevels; the levels before it read).
+    // The level's marks and path (StartLevels; the levels before it read). What it asks of its
+    // instance the level record and the run's enclosing levels hold: a hierarchy's instances are
+    // not read one by one.
     void ReadLevel(int level, bool paths)
     {
         const CNetLevel* net = run_.GetNetLevel(level);
-        const int outer = net && net->instance ? net->instance->GetLevel() : -1;
-        // The instance's type compared, not searched for among its bases (a level a call).
-        if (net && net->instance && typeid(*net->instance) == typeid(CCirRecord) &&
-            static_cast<const CCirRecord*>(net->instance)->origin.kind == 7)
-            levelMarks_[static_cast<size_t>(level)] = kInterfaceInstance;
+        const auto at = static_cast<size_t>(level);
+        const int outer = net && net->instance && at < run_.enclosingLevels.size() ? run_.enclosingLevels[at] : -1;
+        if (net && net->instance && net->interfaceInstance)
+            levelMarks_[at] = kInterfaceInstance;
+        if (net && net->scope.empty())
+            levelMarks_[at] |= kEmptyScope;
         if (level < 2)
             return;
         bool inside = ProtectedLevel(net);
@@ -598,6 +600,8 @@ private:
     // (X1.X2 of X1), else the whole scope as one word.
     void MakeLevelPath(const CNetLevel& net, int level, int outer)
     {
+        if (NumberedPartPath(net, level, outer))
+            return;
         const std::string_view scope = net.scope.view();
         const CNetLevel* outerNet = outer >= 2 && outer < level ? run_.GetNetLevel(outer) : nullptr;
         const int32_t outerPath = outerNet ? paths_[static_cast<size_t>(outer)] : CPieceText::kNoPath;
@@ -607,6 +611,33 @@ private:
             paths_[static_cast<size_t>(level)] = pieces_.Path(outerPath, pieces_.Word(scope.substr(n + 1)));
         else
             paths_[static_cast<size_t>(level)] = pieces_.Path(CPieceText::kNoPath, pieces_.Word(scope));
+    }
+
+    // The path of a scope made of its caller's scope and a numbered part (CNetLevel::partNumber),
+    // written as the scope's text as MakeLevelPath's is, without the scope's text read nor its
+    // caller's record: the part's word found by its number (read from the scope of the first level
+    // of the number), the caller's path and whether its scope is empty among the marks. False, with
+    // nothing made, where the scope is made otherwise (inside level 0's).
+    bool NumberedPartPath(const CNetLevel& net, int level, int outer)
+    {
+        if (net.partNumber == 0 || outer < 1 || outer >= level)
+            return false;
+        const bool outerEmpty = LevelMarked(outer, kEmptyScope);
+        const int32_t outerPath = outerEmpty ? CPieceText::kNoPath : LevelPath(outer);
+        if (!outerEmpty && (outer < 2 || outerPath == CPieceText::kNoPath))
+            return false;
+        if (partWords_.size() <= net.partNumber)
+            partWords_.resize(size_t{net.partNumber} + 1, kNoWord);
+        uint32_t& word = partWords_[net.partNumber];
+        if (word == kNoWord) {
+            const std::string_view scope = net.scope.view();
+            const size_t from = outerEmpty ? 0 : run_.GetNetLevel(outer)->scope.size() + 1;
+            if (from > scope.size())
+                return false;
+            word = pieces_.Word(scope.substr(from));
+        }
+        paths_[static_cast<size_t>(level)] = pieces_.Path(outerPath, word);
+        return true;
     }
 
     int32_t LevelPath(int level) const
@@ -624,9 +655,13 @@ private:
     const CSplitFormat partCalls_{FindMessageText(kMsgInfoPartCalls)};
     const CSplitFormat foundIn_{FindMessageText(kMsgInfoFoundIn)};
     const char* notFoundText_ = FindMessageText(kMsgInfoNotFound);
-    // By level (ReadLevel): inside a protected level, its instance one the interface code inserted.
-    static constexpr char kInsideProtected = 1, kInterfaceInstance = 2;
+    // By level (ReadLevel): inside a protected level, its instance one the interface code inserted,
+    // its scope empty.
+    static constexpr char kInsideProtected = 1, kInterfaceInstance = 2, kEmptyScope = 4;
     std::vector<char> levelMarks_;
+    // The words of the numbered parts (NumberedPartPath), by number.
+    static constexpr uint32_t kNoWord = UINT32_MAX;
+    std::vector<uint32_t> partWords_;
     std::vector<char> listed_;            // by level (MarkListedLevels)
     CNameArray files_;
     int lastFileAdded_ = -1;   // AddFile

@@ -1,4 +1,5 @@
 #include "netlist/level_table.h"
+#include "cirdata/circuit_records.h"
 #include "netlist/protected_call.h"
 #include "netlist/level_names.h"
 #include "netlist/level_origin.h"
@@ -21,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <strings.h>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -40,6 +42,13 @@ void WriteScoped(char* out, std::string_view prefix, bool withPrefix, const char
     std::memcpy(at, name, length + 1);
     if (!keepCase)
         namefold::FoldUpper(out, static_cast<size_t>(at - out) + length);
+}
+
+// An instance the analog/digital interface code inserted: an element of origin kind 7 (its type
+// compared, not searched for among its bases).
+bool IsInterfaceInstance(const CCirObject* instance)
+{
+    return instance && typeid(*instance) == typeid(CCirRecord) && static_cast<const CCirRecord*>(instance)->origin.kind == 7;
 }
 
 // A circuit without a file (or without an origin) names no source file.
@@ -77,7 +86,38 @@ struct CThread::CLevelRepeats {
     std::vector<int32_t>& Entry(CTable& table, CLastEntry& last, const std::string& name);
     // Forgets what was kept of the table (before it is cleared).
     static void Forget(CLastEntry& last) { last.entry = nullptr; }
+
+    // The part names of the levels' scopes by their numbers (CNetLevel::partNumber), which the levels
+    // hold while these are kept; the two asked for last are compared first (a hierarchy's calls of
+    // one definition take turns with a few names).
+    using CPartNumbers = std::unordered_map<std::string, uint16_t>;
+    CPartNumbers partNumbers;
+    const CPartNumbers::value_type* recentParts[2] = {};
+    size_t recentPartNext = 0;
+    // The part's number, made when new (std::bad_alloc when memory runs out); 0 once every number is taken.
+    uint16_t PartNumber(std::string_view part)
+    {
+        for (const CPartNumbers::value_type* recent : recentParts)
+            if (recent && recent->first == part)
+                return recent->second;
+        return FindPartNumber(part);
+    }
+    uint16_t FindPartNumber(std::string_view part);   // the numbers not asked for last
 };
+
+uint16_t CThread::CLevelRepeats::FindPartNumber(std::string_view part)
+{
+    std::string key(part);
+    auto found = partNumbers.find(key);
+    if (found == partNumbers.end()) {
+        if (partNumbers.size() >= UINT16_MAX)
+            return 0;
+        found = partNumbers.emplace(std::move(key), static_cast<uint16_t>(partNumbers.size() + 1)).first;
+    }
+    recentParts[recentPartNext] = &*found;
+    recentPartNext = (recentPartNext + 1) % std::size(recentParts);
+    return found->second;
+}
 
 // A level's scope is its outer level's scope, '.', and its instance's part name, so the scopes of a
 // chain of nested calls are each the one before and a part more. A scope made inside a long outer
@@ -418,6 +458,7 @@ int CThread::SetLevelScope(int level, const char* baseName, CCirObject* instance
     target->instance = instance;
     target->scope = CLevelScope();
     target->scopeKeyLength = -1;
+    target->partNumber = 0;
     const CNetLevel* outer = nullptr;
     const std::string part = instance ? instance->GetAttrValue(CirAttr(kAttrPart)) : std::string();
     if (instance) {
@@ -430,6 +471,15 @@ int CThread::SetLevelScope(int level, const char* baseName, CCirObject* instance
             target->scope.Extend(outer->scope, part, &levelTable.scopeChunk);
         else
             target->scope.Assign(part, &levelTable.scopeChunk);
+        // The listing reads the part by its number, not from the scope's text (a hierarchy has a
+        // scope a call, its parts a few names).
+        try {
+            if (!levelRepeats)
+                levelRepeats = std::make_shared<CLevelRepeats>();
+            target->partNumber = levelRepeats->PartNumber(part);
+        } catch (const std::bad_alloc&) {
+            target->partNumber = 0;
+        }
     }
     std::string_view name = baseName ? baseName : "";
     // A printed-circuit-board netlist has no blanks in its names; the document is asked only for a
@@ -669,10 +719,13 @@ int CThread::CheckMacroRecursion(int level)
                 return 0;
             }
         } catch (const std::bad_alloc&) {
-            // The walk below needs no memory; the levels are entered again by the next check.
+            // The walk below needs no memory; the levels are entered again by the next check, their
+            // parts numbered again by the next scopes.
             levelRepeats.reset();
-            for (size_t at = 0; at < levelTable.size(); ++at)
+            for (size_t at = 0; at < levelTable.size(); ++at) {
                 levelTable[at].chainDepth = levelTable[at].chainJump = -1;
+                levelTable[at].partNumber = 0;
+            }
         }
     }
     // Only the chain of enclosing instances counts: two instances side by side are no recursion.
@@ -932,6 +985,7 @@ void CThread::SyncLevelNames(size_t from, size_t to)
     for (size_t i = from; i < std::min(to, count); ++i) {
         CNetLevel& entry = levelTable[i];
         enclosingLevels[i] = i == 0 ? -1 : entry.instance ? entry.instance->GetLevel() : 0;
+        entry.interfaceInstance = IsInterfaceInstance(entry.instance);
         entry.scopeKeyLength = -1;
         // The pins' entries were written under the scope as it was.
         entry.pinEntryCount = 0;

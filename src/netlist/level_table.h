@@ -142,11 +142,12 @@ struct CNetLevel {
     int32_t runSection = 0;              // section of the content's circuit that the level uses
     int32_t pinEntries[4] = {};          // the first pins' entries of its .SUBCKT line (pinEntryCount)
     int32_t chainDepth = -1, chainJump = -1;   // the recursion check's chain: levels out to its end, a jump (-1: not yet)
-    int8_t kind = 0;                     // kLevelKindMacro or kLevelKindSubckt; 0 in a fresh record
-    // Pin entries noted; the call left OPTIONAL: pins open (1), none (0), -1 unbound; library statements
-    // done (1); a macro's text pages hold .IF blocks (instances may differ); protected text (both set).
-    int8_t pinEntryCount = 0, optionalPinsOpen = -1, librariesDone = 0, conditionalPages = 0, protectedMarks[2] = {};
-    mutable bool scopePrintable = false;   // the scope's characters are all printable (scopeHash)
+    // Its kind (kLevelKindMacro or kLevelKindSubckt; 0 fresh); pin entries noted; the call left OPTIONAL: pins open (1),
+    // none (0), -1 unbound; protected text (both set); libraries done; a macro's pages hold .IF blocks; an interface instance.
+    int8_t kind = 0, pinEntryCount = 0, optionalPinsOpen = -1, protectedMarks[2] = {};
+    bool librariesDone : 1 = false, conditionalPages : 1 = false, interfaceInstance : 1 = false;   // the last: SyncLevelNames
+    mutable bool scopePrintable : 1 = false;   // the scope's characters are all printable (scopeHash)
+    uint16_t partNumber = 0;   // the scope's last part behind its instance's level's (SetLevelScope; 0: not known)
 
     CCompactValue<CNetLevelRare> rare;   // none for a plain subcircuit call
 };

@@ -176,6 +176,18 @@ protected:
 
     std::string& InfoText() { return run->Circuit().sections[0].pages[1].text->Edit(); }
 
+    // A level of a subcircuit of the circuit's file called by a part on the outer level.
+    void AddCall(int level, const std::string& partName, int outer, const char* definition)
+    {
+        CCirRecord* part = run->CreateObjectOfSize(kObjComponent);
+        ASSERT_NE(part, nullptr);
+        part->SetAttrValue(CirAttr(kAttrPart), partName);
+        part->level = outer;
+        ASSERT_EQ(run->SetLevelScope(level, definition, part), 0);
+        run->levelTable[static_cast<size_t>(level)].kind = kLevelKindSubckt;
+        run->levelTable[static_cast<size_t>(level)].sourceFile = run->levelTable[1].sourceFile;
+    }
+
     // Reads the circuit file and its include files through the logical-line reader and enters its
     // statements the way the generation's definition reading does: symbols, models, items and
     // measures of level 1. Element lines are not needed by the listing.
@@ -694,15 +706,8 @@ TEST_F(InfoListing, HeadLinesOfNestedCallsNameTheirOwnScopes)
     ASSERT_EQ(run->EnsureLevels(8), kStatusOk);
     int level = 2;
     for (const auto& call : calls) {
-        CCirRecord* part = run->CreateObjectOfSize(kObjComponent);
-        ASSERT_NE(part, nullptr);
-        part->SetAttrValue(CirAttr(kAttrPart), call.part);
-        part->level = call.outer;
         const std::string name = "CELL" + std::to_string(level);
-        ASSERT_EQ(run->SetLevelScope(level, name.c_str(), part), 0);
-        run->levelTable[static_cast<size_t>(level)].kind = kLevelKindSubckt;
-        run->levelTable[static_cast<size_t>(level)].sourceFile = run->levelTable[1].sourceFile;
-        ++level;
+        AddCall(level++, call.part, call.outer, name.c_str());
     }
     ASSERT_TRUE(run->levelTable[5].scope.SharesTextWith(run->levelTable[3].scope));
     run->ListCircuitInfo(kStatusOk);
@@ -711,6 +716,56 @@ TEST_F(InfoListing, HeadLinesOfNestedCallsNameTheirOwnScopes)
         EXPECT_NE(text.find("\n" + call.line + " found in 'Not Found'\n"), std::string::npos) << call.line << "\n"
                                                                                               << text;
     }
+}
+
+// A scope made of its caller's scope and a numbered part is written by the part's number and the
+// caller's path, without its text read; any other scope is written from its text. Either way every
+// head line is the one its scope's text gives: the page is the same with the numbers taken away.
+TEST_F(InfoListing, ScopesOfNumberedPartsAreWrittenAsTheirTexts)
+{
+    const struct {
+        const char* part;
+        int outer;
+        const char* line;   // the head line, where the case checks it
+    } calls[] = {
+        {"X1", 1, "Part 'X1' called from 'INFO_MAIN' calls SubCkt 'CELL'"},
+        {"XA", 2, "Part 'X1.XA' called from 'X1' calls SubCkt 'CELL'"},
+        {"X1", 3, "Part 'X1.XA.X1' called from 'X1.XA' calls SubCkt 'CELL'"},
+        {"XB", 0, nullptr},    // inside level 0's scope
+        {"", 1, nullptr},      // an empty scope
+        {".Q", 6, nullptr},    // a part of a '.' first behind an empty scope
+        {"R", 6, nullptr},     // a part alone behind an empty scope
+        {"XC", 9, nullptr},    // an instance on its own level
+        {"XD", 3, "Part 'X1.XA.XD' called from 'X1.XA' calls SubCkt 'CELL'"},
+    };
+    ASSERT_EQ(run->EnsureLevels(static_cast<int>(std::size(calls)) + 2), kStatusOk);
+    int level = 2;
+    for (const auto& call : calls)
+        AddCall(level++, call.part, call.outer, "CELL");
+    // A scope written otherwise takes no number.
+    CNetLevel& written = run->levelTable[static_cast<size_t>(level)];
+    written.instance = run->levelTable[4].instance;
+    run->SyncLevelNames(static_cast<size_t>(level), static_cast<size_t>(level) + 1);
+    written.scope = "X1.XA.XE";
+    written.name = "CELL";
+    written.kind = kLevelKindSubckt;
+    written.sourceFile = run->levelTable[1].sourceFile;
+    EXPECT_EQ(written.partNumber, 0);
+    EXPECT_NE(run->levelTable[4].partNumber, 0);
+
+    run->ListCircuitInfo(kStatusOk);
+    const std::string numbered = InfoText();
+    for (const auto& call : calls) {
+        if (call.line) {
+            EXPECT_NE(numbered.find(std::string("\r\n") + call.line + " found in 'Not Found'\r\n"), std::string::npos)
+                << call.line << "\n" << Normalized(numbered);
+        }
+    }
+    EXPECT_NE(numbered.find("\r\nPart 'X1.XA.XE' called from 'X1.XA' calls SubCkt 'CELL'"), std::string::npos);
+    for (int at = 0; at <= run->highestLevel; ++at)
+        run->levelTable[static_cast<size_t>(at)].partNumber = 0;
+    run->ListCircuitInfo(kStatusOk);
+    EXPECT_EQ(numbered, InfoText());
 }
 
 // A hierarchy's page has a block per call and is kept while the run lasts: it takes about the room

@@ -170,6 +170,53 @@ TEST_F(LevelTableTest, ShortScopeTextsAreCutOneAfterAnotherAndOutliveTheTable)
     EXPECT_NE(run.levelTable[2].scope.Block(), kept.Block());
 }
 
+// The scope of a level made of its instance's level's scope and a part names the part by a number
+// in its record: one number for every level of one name, whichever names come between, none for a
+// level whose scope was not made so. The numbers start again with the levels.
+TEST_F(LevelTableTest, ScopesNumberTheirPartsByName)
+{
+    FakePart again{"x1", 3};
+    FakePart other{"X4", 2};
+    AddLevel(5, kLevelKindSubckt, "AMP", &again);
+    AddLevel(6, kLevelKindSubckt, "AMP", &other);
+    ASSERT_EQ(run.EnsureLevels(7), 0);
+    const auto number = [this](size_t level) { return run.levelTable[level].partNumber; };
+    EXPECT_EQ(run.levelTable[5].scope, "x1.X3.x1");
+    EXPECT_NE(number(2), 0);
+    EXPECT_EQ(number(5), number(2));
+    EXPECT_NE(number(6), 0);
+    for (const size_t level : {2, 3, 4})
+        EXPECT_NE(number(6), number(level)) << level;
+    EXPECT_NE(number(3), number(2));
+    EXPECT_EQ(number(7), 0);   // no scope made
+    EXPECT_EQ(number(1), 0);
+    ASSERT_EQ(run.InitLevels(), 0);
+    AddLevel(2, kLevelKindSubckt, "AMP", &other);
+    EXPECT_EQ(number(2), 1);
+}
+
+// Past the last number a new name's scope takes none (the listing then reads its text), and the
+// names numbered keep theirs.
+TEST(SetLevelScope, NumbersThePartsUntilTheyRunOut)
+{
+    CThread run;
+    ASSERT_EQ(run.InitLevels(), 0);
+    constexpr int kNumbers = UINT16_MAX;
+    ASSERT_EQ(run.EnsureLevels(kNumbers + 3), 0);
+    FakePart part{"", 1};
+    for (int i = 0; i <= kNumbers; ++i) {
+        part.attrs[kAttrPart] = "P" + std::to_string(i);
+        run.SetLevelScope(i + 2, "T", &part);
+    }
+    part.attrs[kAttrPart] = "P7";
+    run.SetLevelScope(kNumbers + 3, "T", &part);
+    EXPECT_EQ(run.levelTable[2].partNumber, 1);
+    EXPECT_EQ(run.levelTable[kNumbers + 1].partNumber, kNumbers);
+    EXPECT_EQ(run.levelTable[kNumbers + 2].partNumber, 0);
+    EXPECT_EQ(run.levelTable[kNumbers + 2].scope, "P65535");
+    EXPECT_EQ(run.levelTable[kNumbers + 3].partNumber, 8);
+}
+
 // A hierarchy has a scope per call: the scope takes 16 bytes in its level record (the record 176:
 // where its definition stands is shared with the other calls of the definition, its scope's hasher
 // kept as two words, its chain's parent read from its instance),
