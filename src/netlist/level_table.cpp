@@ -157,6 +157,7 @@ const char* ScopeChars(const CScopeBlock* block)
     return block->grows ? static_cast<const CGrowingBlock*>(block)->text.data() : reinterpret_cast<const char*>(block + 1);
 }
 
+// The counts are plain: a run object and its scopes live on one thread.
 void ShareScopeText(const CScopeBlock* held, const CScopeBlock* released)
 {
     if (held)

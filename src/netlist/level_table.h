@@ -29,8 +29,7 @@ inline constexpr const char kGlobalScope[] = "'GLOBAL'";
 // The message of a macro or subcircuit that contains an instance of itself.
 constexpr int kMsgRecursiveMacro = 10878;
 
-// A scope's text (level_table.cpp), held by reference: a count, then a short scope's characters or a
-// long scope's string, which scopes inside a chain write behind. Run objects live on one thread.
+// A scope's text (level_table.cpp), held by reference: a count, then a short scope's characters or a long scope's string.
 struct CScopeBlock { mutable uint32_t references = 1; bool grows = false; uint16_t cutAt = 0; };   // cutAt: CLevelTable::scopeChunk
 const char* ScopeChars(const CScopeBlock* block);   // the characters as they stand now
 void ShareScopeText(const CScopeBlock* held, const CScopeBlock* released);   // the text goes with its last reference
